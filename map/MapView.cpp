@@ -1,0 +1,9 @@
+#include "map/MapView.h"
+
+#include "station/Station.h"
+
+namespace aerotrace {
+
+MapView::MapView(Station& station) : station_(station) {}
+
+}  // namespace aerotrace

@@ -1,0 +1,7 @@
+#include "map/PortMap.h"
+
+namespace aerotrace {
+
+TPortMap::TPortMap() = default;
+
+}  // namespace aerotrace

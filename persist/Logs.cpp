@@ -1,0 +1,103 @@
+#include "persist/Logs.h"
+
+#include <filesystem>
+
+#include "station/Station.h"
+
+namespace aerotrace {
+
+Logs::Logs(Station& station) : station_(station) {}
+
+Logs::~Logs() {
+    for (LogFile* log : {&main_, &error_, &serial_})
+        if (log->file) std::fclose(log->file);
+}
+
+void Logs::writeLine(LogFile& log, std::string_view text) {
+    if (!log.file) return;
+    std::fwrite(text.data(), 1, text.size(), log.file);
+    std::fputs("\r\n", log.file);
+}
+
+void Logs::start(LogFile& log, bool enabled, const char* baseName, const char* header) {
+    if (!enabled || log.file) return;
+    const DayTime now = station_.clock.now();
+    const std::string folder = station_.programFolder + "log/";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    log.path = folder + baseName + formatStampYYMMDDHHNN(now) + ".txt";
+    log.file = std::fopen(log.path.c_str(), "wb");
+    if (!log.file) {
+        station_.memo1.add("### can not create log file " + log.path);
+        return;
+    }
+    writeLine(log, std::string(header) + formatShortDate(now));
+    writeLine(log, kProgramTitle);
+}
+
+void Logs::stop(LogFile& log) {
+    if (!log.file) return;
+    std::fclose(log.file);
+    log.file = nullptr;
+    // A log that holds nothing beyond its two header lines is not kept.
+    std::FILE* in = std::fopen(log.path.c_str(), "rb");
+    if (!in) return;
+    int lineEnds = 0;
+    bool beyondHeader = false;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        if (lineEnds >= 2) {
+            beyondHeader = true;
+            break;
+        }
+        if (c == '\n') ++lineEnds;
+    }
+    std::fclose(in);
+    if (!beyondHeader) std::remove(log.path.c_str());
+}
+
+void Logs::StartLog() {
+    start(main_, station_.options.mainLogEnabled, "logfile", "Aerotrace-LogFile    ");
+}
+void Logs::StartErrorLog() {
+    start(error_, station_.options.errorLogEnabled, "errorlog", "Aerotrace-Error-LogFile    ");
+}
+void Logs::StartUsbLog() {
+    start(serial_, station_.options.serialLogEnabled, "UsbLog", "Aerotrace-USB-LogFile    ");
+}
+
+void Logs::StopLog() {
+    if (!main_.file) return;
+    if (!pending_.empty()) writeLnLog({});
+    stop(main_);
+}
+void Logs::StopErrorLog() { stop(error_); }
+void Logs::StopUsbLog() { stop(serial_); }
+
+void Logs::writeLog(std::string_view text) {
+    if (main_.file) pending_ += text;
+}
+
+void Logs::writeLnLog(std::string_view text) {
+    if (!main_.file) return;
+    pending_ += text;
+    writeLine(main_, pending_);
+    pending_.clear();
+}
+
+void Logs::Elog(std::string_view text) {
+    if (!error_.file) return;
+    std::string line = formatTime(station_.clock.now());
+    line += " : ";
+    line += text;
+    writeLine(error_, line);
+}
+
+void Logs::serialChunk(std::string_view bytes) {
+    if (!serial_.file || bytes.empty()) return;
+    std::string line = ">>";
+    line += bytes;
+    line += "<<";
+    writeLine(serial_, line);
+}
+
+}  // namespace aerotrace

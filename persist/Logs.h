@@ -1,0 +1,56 @@
+#pragma once
+// The three diagnostic logs: main, error and serial input. Each is switched on only by a start
+// option, is one file per run under "log/", and every call is a no-op while its log is off.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace aerotrace {
+
+class Station;
+
+class Logs {
+public:
+    explicit Logs(Station& station);
+    ~Logs();
+    Logs(const Logs&) = delete;
+    Logs& operator=(const Logs&) = delete;
+
+    void StartLog();
+    void StartErrorLog();
+    void StartUsbLog();
+    void StopLog();
+    void StopErrorLog();
+    void StopUsbLog();
+
+    // Main log: collect a piece of the pending line / end the pending line.
+    void writeLog(std::string_view text);
+    void writeLnLog(std::string_view text);
+    // Error log: "hh:nn:ss : " + text.
+    void Elog(std::string_view text);
+    // Serial-input log: ">>" + the bytes as read + "<<".
+    void serialChunk(std::string_view bytes);
+
+    bool mainOn() const { return main_.file != nullptr; }
+    bool errorOn() const { return error_.file != nullptr; }
+    bool serialOn() const { return serial_.file != nullptr; }
+
+    const std::string& mainPath() const { return main_.path; }
+    const std::string& errorPath() const { return error_.path; }
+    const std::string& serialPath() const { return serial_.path; }
+
+private:
+    struct LogFile {
+        std::FILE* file = nullptr;
+        std::string path;
+    };
+    void start(LogFile& log, bool enabled, const char* baseName, const char* header);
+    void stop(LogFile& log);
+    static void writeLine(LogFile& log, std::string_view text);
+
+    Station& station_;
+    LogFile main_, error_, serial_;
+    std::string pending_;
+};
+
+}  // namespace aerotrace

@@ -1,0 +1,46 @@
+#pragma once
+// The two lists of the side panel: Memo1 "RAW-data and Info" and Memo2 "decoded data".
+// The core appends lines; a window or a headless run shows them through the listener.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aerotrace {
+
+class MessageList {
+public:
+    // A list past this many lines is cleared by the main cycle.
+    static constexpr std::size_t kClearLimit = 20000;
+
+    void add(std::string_view line) {
+        if (keepLines_) lines_.emplace_back(line);
+        ++added_;
+        if (listener_) listener_(line);
+    }
+    void clear() { lines_.clear(); }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::size_t count() const { return lines_.size(); }
+    std::size_t addedTotal() const { return added_; }
+    bool contains(std::string_view line) const {
+        for (const auto& l : lines_)
+            if (l == line) return true;
+        return false;
+    }
+
+    // Called with every added line (the window's list control, standard error, ...).
+    void setListener(std::function<void(std::string_view)> listener) {
+        listener_ = std::move(listener);
+    }
+    // Off in runs that only forward lines to a listener, so nothing accumulates.
+    void setKeepLines(bool keep) { keepLines_ = keep; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t added_ = 0;
+    bool keepLines_ = true;
+    std::function<void(std::string_view)> listener_;
+};
+
+}  // namespace aerotrace

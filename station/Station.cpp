@@ -1,0 +1,26 @@
+#include "station/Station.h"
+
+#include <filesystem>
+
+namespace aerotrace {
+
+Station::Station(int capacity, std::string folder)
+    : programFolder(std::move(folder)),
+      logs(*this),
+      intake(*this),
+      airframes(*this),
+      planes(*this, capacity),
+      decoder(*this),
+      view(*this),
+      tracks(*this),
+      cpr(*this) {
+    if (!programFolder.empty() && !programFolder.ends_with('/')) programFolder.append(1, '/');
+}
+
+std::string folderWithSlash(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) return "./";
+    return folder.ends_with('/') ? folder : folder + "/";
+}
+
+}  // namespace aerotrace

@@ -1,0 +1,60 @@
+#pragma once
+// The one object that owns all program state for the whole run. The main window owns one
+// and shows it; a headless run or a tool owns one with no window.
+#include <string>
+
+#include "decode/CprDecoder.h"
+#include "decode/FrameDecoder.h"
+#include "intake/FrameRing.h"
+#include "intake/Intake.h"
+#include "map/MapView.h"
+#include "map/PortMap.h"
+#include "persist/Logs.h"
+#include "station/Clock.h"
+#include "station/MessageList.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
+#include "station/StatusTexts.h"
+#include "tracking/AircraftDatabase.h"
+#include "tracking/PlaneTable.h"
+#include "tracking/Tracks.h"
+
+namespace aerotrace {
+
+// The program name and version; each program appends its variant suffix.
+inline constexpr const char* kProgramTitle = "AEROTRACE 2.6";
+
+class Station {
+public:
+    // capacity: the aircraft slots of the build. programFolder: where the data folders live,
+    // with a trailing "/".
+    Station(int capacity, std::string programFolder);
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    std::string programFolder;
+    Clock clock;
+    StationOptions options;
+    StationCounters counters;
+    SelectionState selection;
+    StatusTexts status;
+    MessageList memo1;  // "RAW-data and Info"
+    MessageList memo2;  // "decoded data"
+    Outlets outlets;
+
+    Logs logs;
+    FrameRing ring;
+    Intake intake;
+    AircraftDatabase airframes;
+    PlaneTable planes;
+    FrameDecoder decoder;
+    MapView view;
+    Tracks tracks;
+    TPortMap portMap;
+    CprDecoder cpr;
+};
+
+// The folder of a file path with a trailing "/" (the executable's folder for the program).
+std::string folderWithSlash(const std::string& path);
+
+}  // namespace aerotrace

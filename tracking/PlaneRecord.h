@@ -1,0 +1,55 @@
+#pragma once
+// One aircraft slot of the aircraft table.
+#include <cstdint>
+
+#include "station/DayTime.h"
+#include "station/FixedText.h"
+#include "station/MapPoint.h"
+#include "tracking/AirframeRecord.h"
+
+namespace aerotrace {
+
+constexpr int kTrackPoints = 512;
+constexpr double kNoDistance = 100000.0;
+constexpr double kUnknownHeading = -10.0;
+
+struct PlaneRecord {
+    bool used = false;
+    bool stale = false;      // silent for more than 10 s at the last table refresh
+    bool airborne = true;
+    uint32_t address = 0;
+    DayTime firstSeen = 0;
+    DayTime lastSeen = 0;
+    DayTime lastPositionTime = 0;  // 0 = no position yet
+
+    // Last received 17-bit CPR values of each format; 0 = none.
+    int32_t cprLatEven = 0, cprLatOdd = 0, cprLonEven = 0, cprLonOdd = 0;
+    DayTime cprTimeEven = 0, cprTimeOdd = 0;
+    int32_t cprKindEven = 0, cprKindOdd = 0;  // 1 airborne, 2 surface
+    int32_t positionQuality = 0;              // -5..5
+
+    double latitude = 0, longitude = 0;  // degrees; 0 = unknown
+    MapPoint predicted;                  // payload: altitude and the time of the prediction
+    int32_t altitude = 0;                // feet; 0 = unknown
+    uint32_t colour = 0;                 // 0x00BBGGRR
+
+    // 512 points in order of arrival, index 0 oldest. Points into the table's track block,
+    // which stays uncommitted memory until an aircraft writes its track.
+    TrackPoint* track = nullptr;
+    int32_t trackLast = -1;  // index of the newest point; -1 = empty
+
+    AirframeRecord airframe;
+    double speed = 0;                  // knots; 0 = unknown
+    double heading = kUnknownHeading;  // radians clockwise from north, -pi..pi
+    int32_t verticalRate = 0;          // feet per minute, negative = descending
+    FixedText<8> ident;                // callsign, trailing blanks kept
+    uint16_t squawk = 0;               // 12 bits, 3 per octal digit; 0 = unknown
+    FixedText<4> squawkText;
+    int32_t interrogator = -1;         // last accepted DF11 interrogator code; -1 = none
+    double distance = kNoDistance;     // km from the receiver
+    double bearing = 0;                // radians from the receiver
+    int32_t tableRow = 0;
+    int32_t symbolClass = 1;           // 0 heavy, 1 normal, 2 slow, 3 fast
+};
+
+}  // namespace aerotrace
