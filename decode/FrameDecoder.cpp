@@ -11,4 +11,10 @@ void FrameDecoder::Decode() {
     }
 }
 
+void FrameDecoder::ShowDecodedLine(std::string_view text) {
+    if (station_.options.decodedListVisible) station_.memo2.add(text);
+}
+
+void FrameDecoder::Airplot() {}
+
 }  // namespace aerotrace

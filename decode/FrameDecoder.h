@@ -16,6 +16,11 @@ public:
 
     void Decode();
 
+    // One line to the decoded-data list, when it is shown.
+    void ShowDecodedLine(std::string_view text);
+    // Repaints the map after a position, at most every 14 cycles.
+    void Airplot();
+
     // How often each DF11 interrogator code 0..80 has been seen.
     std::array<uint32_t, 81> interrogatorCounts{};
 

@@ -4,4 +4,8 @@ namespace aerotrace {
 
 TPortMap::TPortMap() = default;
 
+void TPortMap::Clear() {}
+
+uint8_t TPortMap::Lookup(double, double) { return 255; }
+
 }  // namespace aerotrace
