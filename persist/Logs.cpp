@@ -65,9 +65,22 @@ void Logs::StartUsbLog() {
     start(serial_, station_.options.serialLogEnabled, "UsbLog", "Aerotrace-USB-LogFile    ");
 }
 
+bool Logs::StartLogFile(const std::string& path) {
+    if (main_.file) return false;
+    main_.path = path;
+    main_.file = std::fopen(path.c_str(), "wb");
+    keepMain_ = true;
+    return main_.file != nullptr;
+}
+
 void Logs::StopLog() {
     if (!main_.file) return;
     if (!pending_.empty()) writeLnLog({});
+    if (keepMain_) {
+        std::fclose(main_.file);
+        main_.file = nullptr;
+        return;
+    }
     stop(main_);
 }
 void Logs::StopErrorLog() { stop(error_); }

@@ -19,6 +19,9 @@ public:
     void StartLog();
     void StartErrorLog();
     void StartUsbLog();
+    // The main log at a path of the caller's choosing, frame lines only (no header): for
+    // tools that decode a recording. False when the file can not be created.
+    bool StartLogFile(const std::string& path);
     void StopLog();
     void StopErrorLog();
     void StopUsbLog();
@@ -51,6 +54,7 @@ private:
     Station& station_;
     LogFile main_, error_, serial_;
     std::string pending_;
+    bool keepMain_ = false;  // a tool's log file is kept even when empty
 };
 
 }  // namespace aerotrace
