@@ -1,9 +1,126 @@
 #include "decode/ExtendedSquitter.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "decode/Altitude.h"
+#include "decode/TextAppend.h"
 #include "station/Station.h"
 
 namespace aerotrace {
+namespace {
 
-void DecodeME(Station&, SquitterMode, FrameContext&) {}
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegPerRad = 180.0 / kPi;
+constexpr double kHeadingUnitDeg = 360.0 / 1024.0;  // 0.3515625
+
+// The name of the message for the main log; the decoded line keeps the frame's type name.
+std::string_view LogTypeName(int tc, int st, char (&unknown)[16]) {
+    if (tc == 0) return "Position        ";
+    if (tc <= 4) return "Identification  ";
+    if (tc <= 8) return "Surf. Position  ";
+    if ((tc >= 9 && tc <= 18) || (tc >= 20 && tc <= 22)) return "Airb. Position  ";
+    if (tc == 19 && st >= 1 && st <= 4) return "Airb. Velocity  ";
+    if (tc == 23 && st == 0) return "Test            ";
+    if (tc == 28 && st == 1) return "ES Airc. Status ";
+    if (tc == 31 && st <= 1) return "Airc. Status    ";
+    const int n = std::snprintf(unknown, sizeof unknown, "??%d-%d", tc, st);
+    return std::string_view(unknown, std::size_t(n));
+}
+
+// "V=" speed " HD=" heading " Var=" vertical rate, whole knots, degrees and feet per minute.
+void AppendVelocity(std::string& line, const PlaneRecord& p) {
+    line += "V=";
+    AppendDecimal(line, (int64_t)std::nearbyint(p.speed));
+    line += " HD=";
+    AppendDecimal(line, (int64_t)std::nearbyint(p.heading * kDegPerRad));
+    line += " Var=";
+    AppendDecimal(line, p.verticalRate);
+    line += "  ";
+}
+
+void ApplyIdentification(Station& station, FrameContext& ctx, PlaneRecord& p) {
+    const std::string_view ident(ctx.es.ident, sizeof ctx.es.ident);
+    const bool changed = p.ident.view() != ident;
+    p.ident = ident;
+    if (changed) station.outlets.decodedServer->ServerSendId(ctx.slot);
+    ctx.line += "Id:";
+    ctx.line += ident;
+    ctx.line += "  ";
+    ctx.serverType = 1;
+}
+
+void ApplyAltitude(FrameContext& ctx, PlaneRecord& p) {
+    const int altitude = AltitudeFromAC12(ctx.es.altCode, ctx.oldMarker);
+    ctx.altitude = altitude;
+    if (altitude != kInvalidAltitude) {
+        p.altitude = altitude;
+        AppendDecimal(ctx.line, altitude);
+        ctx.line += "ft  ";
+    } else {
+        ctx.line += "invalid ft  ";  // the stored altitude stays
+    }
+    ctx.line += ctx.oldMarker;
+}
+
+void ApplyVelocity(FrameContext& ctx, PlaneRecord& p) {
+    const SquitterFields& es = ctx.es;
+    if ((es.gsFlag || es.asFlag) && es.vrCode != 0) {
+        const int rate = 64 * (es.vrCode - 1);
+        p.verticalRate = es.vrSign ? -rate : rate;
+        ctx.serverType = 4;
+    }
+    if (es.gsFlag) {
+        // 0 means "no information", 1 is 0 kt
+        const double ve = es.dew ? -(es.vew - 1) : es.vew - 1;
+        const double vn = es.dns ? -(es.vns - 1) : es.vns - 1;
+        p.speed = std::sqrt(ve * ve + vn * vn);
+        p.heading = std::atan2(ve, vn);
+        AppendVelocity(ctx.line, p);
+        ctx.serverType = 4;
+    }
+    if (es.asFlag) {
+        if (es.airspeed > 0) p.speed = es.airspeed - 1;
+        double heading = es.headingCode * kHeadingUnitDeg / kDegPerRad;
+        if (heading > kPi) heading -= 2 * kPi;
+        p.heading = heading;
+        AppendVelocity(ctx.line, p);
+        ctx.serverType = 4;
+    }
+}
+
+}  // namespace
+
+void DecodeME(Station& station, SquitterMode mode, FrameContext& ctx) {
+    if (mode == SquitterMode::CoarseTisB || !station.planes.validSlot(ctx.slot)) return;
+    SquitterFields& es = ctx.es;
+    es.reset();
+    ReadSquitterFields(ctx.frame.data, es, ctx.badChar);
+    PlaneRecord& p = station.planes[ctx.slot];
+    const std::size_t textStart = ctx.line.size();
+
+    if (es.identFlag) ApplyIdentification(station, ctx, p);
+    if (es.altFlag) ApplyAltitude(ctx, p);  // before the position: its track point takes it
+    const bool position = es.airPosFlag || es.surfPosFlag;
+    if (position) {
+        const std::string_view text =
+            station.cpr.DecodeCPR(es.airPosFlag ? cpr::Kind::Airborne : cpr::Kind::Surface, ctx);
+        if (text != "*") ctx.serverType = 3;
+        ctx.line += text;
+        ctx.line += "  ";
+    }
+    ApplyVelocity(ctx, p);
+    if (es.airborneFlag) p.airborne = true;
+    if (es.groundFlag) p.airborne = false;
+
+    if (station.logs.mainOn()) {
+        char unknownName[16];
+        station.logs.writeLog(LogTypeName(es.tc, es.st, unknownName));
+        station.logs.writeLog(" ");
+        station.logs.writeLog(std::string_view(ctx.line).substr(textStart));
+    }
+    if (position) station.decoder.Airplot();
+}
 
 }  // namespace aerotrace

@@ -1,19 +1,451 @@
 #include "tracking/AircraftDatabase.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
 #include "station/Station.h"
 
 namespace aerotrace {
+namespace {
 
-AircraftDatabase::AircraftDatabase(Station& station) : station_(station) {}
+namespace fs = std::filesystem;
 
-void AircraftDatabase::LoadJets(bool) {}
-void AircraftDatabase::Loadicao24() {}
-AirframeRecord AircraftDatabase::findairframe(uint32_t) const { return {}; }
-std::string AircraftDatabase::AA2Land(uint32_t) const { return "ufo       "; }
-void AircraftDatabase::reportufo(uint32_t) {}
-void AircraftDatabase::reportseen(uint32_t, std::string_view, std::string_view, std::string_view,
-                                  char, std::string_view) {}
-void AircraftDatabase::reportselect(uint32_t, std::string_view, std::string_view,
-                                    std::string_view) {}
+constexpr const char* kMainFile = "extra/icao24plus.txt";
+constexpr const char* kAdditionsFile = "extra/icao24plus1.txt";
+constexpr const char* kBlockFile = "extra/state_icao24.txt";
+constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
+
+constexpr uint32_t kAddressSpaceEnd = 0x1000000;  // one past the highest 24-bit address
+constexpr std::string_view kUfo = "ufo       ";   // "ufo" padded to 10
+
+// Reads a text file line by line, with or without CR before the LF. A line longer than
+// kMaxLine is cut there and its rest skipped, so a damaged file cannot grow the buffer.
+class LineReader {
+public:
+    static constexpr std::size_t kMaxLine = 4096;
+
+    explicit LineReader(std::FILE* file) : file_(file) { line_.reserve(256); }
+
+    bool next(std::string_view& line) {
+        line_.clear();
+        bool gotAny = false;
+        for (;;) {
+            if (pos_ == end_) {
+                end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+                pos_ = 0;
+                if (end_ == 0) break;
+            }
+            gotAny = true;
+            const char* start = buffer_ + pos_;
+            const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+            const std::size_t n = lineFeed ? std::size_t(lineFeed - start) : end_ - pos_;
+            if (line_.size() < kMaxLine) line_.append(start, std::min(n, kMaxLine - line_.size()));
+            pos_ += n;
+            if (lineFeed) {
+                ++pos_;
+                break;
+            }
+        }
+        if (!gotAny) return false;
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        line = line_;
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    char buffer_[65536];
+    std::size_t pos_ = 0, end_ = 0;
+    std::string line_;
+};
+
+// Closes the file when the operation ends, however it ends.
+struct FileCloser {
+    std::FILE* file;
+    ~FileCloser() {
+        if (file) std::fclose(file);
+    }
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;  // any other character counts as digit 0
+}
+
+// The first six characters of a line as a hexadecimal address; missing characters count
+// as digit 0 like any other non-hex character.
+uint32_t leadingAddress(std::string_view line) {
+    uint32_t address = 0;
+    for (std::size_t i = 0; i < 6; ++i)
+        address = address * 16 + (i < line.size() ? hexDigit(line[i]) : 0);
+    return address;
+}
+
+// The text up to the next TAB (consumed) or the end of the line.
+std::string_view takeField(std::string_view& rest) {
+    const std::size_t tab = rest.find('\t');
+    const std::string_view field = rest.substr(0, tab);
+    rest = tab == std::string_view::npos ? std::string_view{} : rest.substr(tab + 1);
+    return field;
+}
+
+void appendHex6(std::string& out, uint32_t address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", unsigned(address & 0xFFFFFF));
+    out += text;
+}
+
+// The official names of the block file end in a blank; the long ones get a short form.
+struct Shortening {
+    std::string_view official, shortName;
+};
+constexpr Shortening kShortenings[] = {
+    {"Democratic People's Republic of Korea ", "DPR Korea"},
+    {"Democratic Republic of the Congo ", "Congo"},
+    {"United Republic of Tanzania ", "Tanzania"},
+    {"Republic of Macedonia ", "Macedonia"},
+    {"Netherlands, Kingdom of the ", "Netherlands"},
+    {"United Arab Emirates ", "U.A. Emirates"},
+    {"United Kingdom ", "UK"},
+    {"Republic of Korea ", "Korea"},
+    {"Republic of Moldova ", "Moldova"},
+    {"United States ", "USA"},
+};
+
+std::string_view shortened(std::string_view name) {
+    for (const Shortening& s : kShortenings)
+        if (name == s.official) return s.shortName;
+    return name;
+}
+
+// Cut to 14 characters, padded with blanks to at least 10.
+FixedText<14> shownName(std::string_view name) {
+    char padded[14];
+    const std::size_t n = std::min<std::size_t>(name.size(), 14);
+    std::memcpy(padded, name.data(), n);
+    std::size_t length = n;
+    while (length < 10) padded[length++] = ' ';
+    return FixedText<14>(std::string_view(padded, length));
+}
+
+// The countries used while no block file is loaded.
+struct BuiltinBlock {
+    uint32_t low, high;
+    const char* name;
+};
+constexpr BuiltinBlock kBuiltinBlocks[] = {
+    {0x008000, 0x00FFFF, "South Africa"}, {0x010000, 0x017FFF, "Egypt"},
+    {0x020000, 0x027FFF, "Morocco"},      {0x040000, 0x040FFF, "Ethiopia"},
+    {0x060000, 0x0603FF, "Mauritius"},    {0x06A000, 0x06A3FF, "Qatar"},
+    {0x0A0000, 0x0A7FFF, "Algeria"},      {0x0C2000, 0x0C2FFF, "Panama"},
+    {0x100000, 0x1FFFFF, "Russia"},       {0x300000, 0x33FFFF, "Italy"},
+    {0x340000, 0x37FFFF, "Spain"},        {0x380000, 0x3BFFFF, "France"},
+    {0x3C0000, 0x3FFFFF, "Germany"},      {0x400000, 0x43FFFF, "UK"},
+    {0x460000, 0x467FFF, "Finland"},      {0x480000, 0x487FFF, "Netherlands"},
+    {0x4B0000, 0x4B7FFF, "Switzerland"},  {0x4D0000, 0x4D03FF, "Luxembourg"},
+    {0x601800, 0x601BFF, "Turkmenistan"}, {0x710000, 0x717FFF, "Saudi Arabia"},
+    {0x718000, 0x71FFFF, "Korea Rep."},   {0x768000, 0x76FFFF, "Singapore"},
+    {0x780000, 0x7BFFFF, "China"},        {0x840000, 0x87FFFF, "Japan"},
+    {0x880000, 0x887FFF, "Thailand"},     {0x896000, 0x896FFF, "Emirates"},
+    {0x899000, 0x8993FF, "Taiwan"},       {0xA00000, 0xAFFFFF, "USA"},
+};
+
+[[noreturn]] void failWrite(const std::string& path) {
+    throw std::runtime_error("can not write " + path);
+}
+
+void makeFolderOf(const std::string& path) {
+    std::error_code ignored;  // a failure shows when the file is opened
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+}
+
+// Appends one line with CR LF; the file and its folder are created when missing.
+void appendLine(const std::string& path, std::string_view line) {
+    makeFolderOf(path);
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) failWrite(path);
+    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
+                         std::fwrite("\r\n", 1, 2, file) == 2;
+    if (std::fclose(file) != 0 || !written) failWrite(path);
+}
+
+// Whether some line of the file starts with the address; a missing file holds none.
+bool fileListsAddress(const std::string& path, uint32_t address) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    FileCloser closer{file};
+    LineReader reader(file);
+    std::string_view line;
+    while (reader.next(line))
+        if (leadingAddress(line) == address) return true;
+    return false;
+}
+
+}  // namespace
+
+AircraftDatabase::AircraftDatabase(Station& station) : station_(station) {
+    // Reserved, not touched: only the pages the loaded records fill become resident.
+    records_.reserve(kMaxRecords);
+    blocks_.reserve(kMaxBlocks);
+    buildCountrySpans();
+}
+
+std::string AircraftDatabase::dataPath(std::string_view name) const {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(name), ec)) return std::string(name);
+    return station_.programFolder + std::string(name);
+}
+
+void AircraftDatabase::loadWarning(const std::string& path) {
+    station_.outlets.messageBox->warning("Datei " + path + " nicht auffindbar");
+    station_.memo1.add("###load error: " + path);
+}
+
+void AircraftDatabase::LoadJets(bool additions) {
+    const std::string path = dataPath(additions ? kAdditionsFile : kMainFile);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (!additions) loadWarning(path);  // the additions file is optional
+        return;
+    }
+    FileCloser closer{file};
+    if (!additions) records_.clear();
+
+    // Line: characters 1-6 the address in hex, character 7 a separator,
+    // then registration TAB type TAB sub-type.
+    LineReader reader(file);
+    std::string_view line;
+    while (records_.size() < std::size_t(kMaxRecords) && reader.next(line)) {
+        const uint32_t address = leadingAddress(line);
+        if (address == 0) continue;
+        std::string_view rest = line.size() > 7 ? line.substr(7) : std::string_view{};
+        AirframeRecord& record = records_.emplace_back();
+        record.address = address;
+        record.registration = takeField(rest);
+        record.type = takeField(rest);
+        record.subType = takeField(rest);
+    }
+    count_ = int(records_.size());
+
+    // The main file comes in ascending address order; what follows the first break in the
+    // order (normally the additions) is the unsorted tail.
+    sortedEnd_ = 0;
+    if (count_ > 1) {
+        sortedEnd_ = 1;
+        while (sortedEnd_ < count_ &&
+               records_[sortedEnd_].address >= records_[sortedEnd_ - 1].address)
+            ++sortedEnd_;
+    }
+    station_.memo1.add(std::to_string(count_) + " Aircrafts loaded");
+}
+
+AirframeRecord AircraftDatabase::findairframe(uint32_t address) const {
+    AirframeRecord result;
+    // The unsorted tail first, in file order: additions override the main file.
+    for (int i = sortedEnd_; i < count_; ++i) {
+        if (records_[i].address == address) {
+            result = records_[i];
+            result.found = true;
+            return result;
+        }
+    }
+    // Then the sorted part; of equal addresses the later one (an addition that happened to
+    // continue the order) wins as well.
+    const auto sortedBegin = records_.begin();
+    const auto sortedStop = records_.begin() + sortedEnd_;
+    const auto after =
+        std::upper_bound(sortedBegin, sortedStop, address,
+                         [](uint32_t a, const AirframeRecord& r) { return a < r.address; });
+    if (after != sortedBegin && (after - 1)->address == address) {
+        result = *(after - 1);
+        result.found = true;
+    }
+    return result;
+}
+
+void AircraftDatabase::Loadicao24() {
+    const std::string path = dataPath(kBlockFile);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        loadWarning(path);
+        return;
+    }
+    FileCloser closer{file};
+    blocks_.clear();
+
+    // Line: name TAB leading bits as "0"/"1", padded with "-" to 24 characters.
+    LineReader reader(file);
+    std::string_view line;
+    while (blocks_.size() < std::size_t(kMaxBlocks) && reader.next(line)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) continue;  // no bits: not a block
+        uint32_t bits = 0;
+        int bitCount = 0;
+        for (char c : line.substr(tab + 1)) {
+            if (c == '-') break;
+            if ((c == '0' || c == '1') && bitCount < 24) {
+                bits = bits * 2 + uint32_t(c - '0');
+                ++bitCount;
+            }
+        }
+        if (bitCount == 0) continue;
+        AddressBlock& block = blocks_.emplace_back();
+        block.low = bits << (24 - bitCount);
+        block.high = block.low + (1u << (24 - bitCount)) - 1;
+        // Shortened before the cut to 31 characters, which the longest names exceed.
+        block.name = shortened(line.substr(0, tab));
+    }
+    buildCountrySpans();
+    station_.memo1.add(std::to_string(blocks_.size()) + " AA24-areas loaded");
+}
+
+void AircraftDatabase::buildCountrySpans() {
+    if (!blocks_.empty()) {
+        addCountrySpans(blocks_);
+        return;
+    }
+    std::vector<AddressBlock> builtin;
+    for (const BuiltinBlock& b : kBuiltinBlocks) {
+        AddressBlock& block = builtin.emplace_back();
+        block.low = b.low;
+        block.high = b.high;
+        block.name = b.name;
+    }
+    addCountrySpans(builtin);
+}
+
+void AircraftDatabase::addCountrySpans(const std::vector<AddressBlock>& blocks) {
+    shownNames_.clear();
+    for (const AddressBlock& block : blocks)
+        shownNames_.push_back(shownName(shortened(block.name.view())));
+
+    std::vector<uint32_t> edges = {0, kAddressSpaceEnd};
+    for (const AddressBlock& block : blocks) {
+        edges.push_back(block.low);
+        edges.push_back(block.high + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    spanStart_.clear();
+    spanName_.clear();
+    for (uint32_t start : edges) {
+        int16_t name = -1;
+        if (start < kAddressSpaceEnd) {
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                if (blocks[i].low <= start && start <= blocks[i].high) {
+                    name = int16_t(i);
+                    break;
+                }
+            }
+        }
+        if (!spanName_.empty() && spanName_.back() == name) continue;
+        spanStart_.push_back(start);
+        spanName_.push_back(name);
+    }
+}
+
+std::string_view AircraftDatabase::countryText(uint32_t address) const {
+    const auto after = std::upper_bound(spanStart_.begin(), spanStart_.end(), address);
+    const int name = spanName_[std::size_t(after - spanStart_.begin()) - 1];
+    return name < 0 ? kUfo : shownNames_[std::size_t(name)].view();
+}
+
+std::string AircraftDatabase::AA2Land(uint32_t address) const {
+    return std::string(countryText(address));
+}
+
+std::string AircraftDatabase::unknownPath() const {
+    return station_.programFolder + kUnknownFile;
+}
+
+std::string AircraftDatabase::seenLogPath() const {
+    return station_.programFolder + "log/airframesseen" + formatStampYYMMDD(station_.clock.now()) +
+           ".txt";
+}
+
+std::string AircraftDatabase::selectLogPath() const {
+    return station_.programFolder + "log/airframesselect" +
+           formatStampYYMMDD(station_.clock.now()) + ".txt";
+}
+
+void AircraftDatabase::reportufo(uint32_t address) {
+    address &= 0xFFFFFF;
+    const std::string path = unknownPath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        makeFolderOf(path);
+        std::FILE* file = std::fopen(path.c_str(), "ab");
+        if (!file || std::fclose(file) != 0) failWrite(path);
+    }
+
+    const auto size = fs::file_size(path, ec);
+    const auto time = fs::last_write_time(path, ec);
+    if (!ufoCacheValid_ || size != ufoFileSize_ || time != ufoFileTime_) {
+        ufoListed_.clear();
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) failWrite(path);
+        FileCloser closer{file};
+        LineReader reader(file);
+        std::string_view line;
+        while (reader.next(line)) ufoListed_.insert(leadingAddress(line));
+        ufoCacheValid_ = true;
+    }
+    if (ufoListed_.contains(address)) return;
+
+    // Line: address ":" country ":::" (registration, type and sub-type still to be found).
+    std::string line;
+    appendHex6(line, address);
+    line += ':';
+    line += countryText(address);
+    line += ":::";
+    ufoCacheValid_ = false;
+    appendLine(path, line);
+    ufoListed_.insert(address);
+    ufoFileSize_ = fs::file_size(path, ec);
+    ufoFileTime_ = fs::last_write_time(path, ec);
+    ufoCacheValid_ = !ec;
+}
+
+void AircraftDatabase::reportseen(uint32_t address, std::string_view registration,
+                                  std::string_view type, std::string_view subType, char marker,
+                                  std::string_view ident) {
+    if (!station_.options.logDetected) return;
+    // Line: address TAB registration TAB type TAB sub-type TAB marker " hh:nn:ss" TAB ident.
+    std::string line;
+    appendHex6(line, address);
+    for (std::string_view field : {registration, type, subType}) {
+        line += '\t';
+        line += field;
+    }
+    line += '\t';
+    line += marker;
+    line += ' ';
+    line += formatTime(station_.clock.now());
+    line += '\t';
+    line += ident;
+    appendLine(seenLogPath(), line);
+}
+
+void AircraftDatabase::reportselect(uint32_t address, std::string_view registration,
+                                    std::string_view type, std::string_view subType) {
+    if (!station_.options.logSelected) return;
+    const std::string path = selectLogPath();
+    if (fileListsAddress(path, address & 0xFFFFFF)) return;  // once per aircraft and day
+    // Line: address TAB registration TAB type TAB sub-type TAB "hh:nn:ss".
+    std::string line;
+    appendHex6(line, address);
+    for (std::string_view field : {registration, type, subType}) {
+        line += '\t';
+        line += field;
+    }
+    line += '\t';
+    line += formatTime(station_.clock.now());
+    appendLine(path, line);
+}
 
 }  // namespace aerotrace

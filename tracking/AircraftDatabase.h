@@ -3,10 +3,13 @@
 // that give the country of an address; also the record files of unknown, seen and selected
 // aircraft.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "station/FixedText.h"
 #include "tracking/AirframeRecord.h"
 
 namespace aerotrace {
@@ -28,7 +31,10 @@ public:
     AirframeRecord findairframe(uint32_t address) const;
     // Country of the address block, 10 to 14 characters.
     std::string AA2Land(uint32_t address) const;
+    // The same text without a copy; valid until the blocks are loaded again.
+    std::string_view countryText(uint32_t address) const;
 
+    // Each of these throws std::runtime_error when its file cannot be created or written.
     void reportufo(uint32_t address);
     void reportseen(uint32_t address, std::string_view registration, std::string_view type,
                     std::string_view subType, char marker, std::string_view ident);
@@ -39,17 +45,40 @@ public:
     int sortedEnd() const { return sortedEnd_; }
     int blockCount() const { return int(blocks_.size()); }
 
+    // The paths of the record files for the current day.
+    std::string unknownPath() const;
+    std::string seenLogPath() const;
+    std::string selectLogPath() const;
+
 private:
     struct AddressBlock {
-        uint32_t low = 0, high = 0;
-        std::string name;
+        uint32_t low = 0, high = 0;  // inclusive
+        FixedText<31> name;
     };
+    // The country lookup: the address space cut into spans that each take the name of the
+    // first block (in file order) that covers them, so a lookup is one binary search.
+    void buildCountrySpans();
+    void addCountrySpans(const std::vector<AddressBlock>& blocks);
+
+    std::string dataPath(std::string_view name) const;
+    void loadWarning(const std::string& path);
 
     Station& station_;
     std::vector<AirframeRecord> records_;  // reserved once to kMaxRecords entries
     int count_ = 0;
     int sortedEnd_ = 0;
     std::vector<AddressBlock> blocks_;
+
+    std::vector<uint32_t> spanStart_;  // ascending, spanStart_[0] == 0
+    std::vector<int16_t> spanName_;    // index into shownNames_, -1 = "ufo"
+    std::vector<FixedText<14>> shownNames_;
+
+    // The addresses already in the file of unknown aircraft, as it stood when last read or
+    // written; read again whenever the file changed (the aircraft manager edits it).
+    std::unordered_set<uint32_t> ufoListed_;
+    std::uintmax_t ufoFileSize_ = 0;
+    std::filesystem::file_time_type ufoFileTime_{};
+    bool ufoCacheValid_ = false;
 };
 
 }  // namespace aerotrace

@@ -1,11 +1,31 @@
 #include "tracking/PlaneTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "station/Station.h"
 
 namespace aerotrace {
+namespace {
+
+// The log of seen aircraft: registration, type and sub-type when the database knows the
+// address, else "#" and the country in place of the registration.
+void logSeen(Station& station, const PlaneRecord& p, char marker) {
+    if (p.airframe.found) {
+        station.airframes.reportseen(p.address, p.airframe.registration.view(),
+                                     p.airframe.type.view(), p.airframe.subType.view(), marker,
+                                     p.ident.view());
+        return;
+    }
+    std::string registration = "#";  // at most 15 characters: no allocation
+    registration += station.airframes.countryText(p.address);
+    station.airframes.reportseen(p.address, registration, {}, {}, marker, p.ident.view());
+}
+
+}  // namespace
 
 PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capacity_(capacity) {
     // calloc hands out untouched zero pages for a block this size: the big build's tracks
@@ -13,7 +33,20 @@ PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capa
     records_ = static_cast<PlaneRecord*>(std::calloc(std::size_t(capacity), sizeof(PlaneRecord)));
     trackBlock_ = static_cast<TrackPoint*>(
         std::calloc(std::size_t(capacity) * kTrackPoints, sizeof(TrackPoint)));
-    if (!records_ || !trackBlock_) throw std::bad_alloc();
+    if (!records_ || !trackBlock_) {
+        std::free(records_);
+        std::free(trackBlock_);
+        throw std::bad_alloc();
+    }
+    std::size_t indexSize = 16;
+    int bits = 4;
+    while (indexSize < std::size_t(capacity) * 2) {
+        indexSize *= 2;
+        ++bits;
+    }
+    index_.assign(indexSize, IndexEntry{0, -1});
+    indexMask_ = indexSize - 1;
+    indexShift_ = 32 - bits;
     reset();
 }
 
@@ -28,6 +61,26 @@ void PlaneTable::reset() {
         records_[slot].track = trackBlock_ + std::size_t(slot) * kTrackPoints;
     }
     maxSlot_ = 1;
+    freeHint_ = 0;
+    duplicateSlots_ = 0;
+    std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
+}
+
+void PlaneTable::reindex() {
+    std::fill(index_.begin(), index_.end(), IndexEntry{0, -1});
+    duplicateSlots_ = 0;
+    freeHint_ = capacity_;
+    for (int slot = 0; slot < capacity_; ++slot) {
+        const PlaneRecord& p = records_[slot];
+        if (!p.used) {
+            freeHint_ = std::min(freeHint_, slot);
+            continue;
+        }
+        if (indexFind(p.address) >= 0)
+            ++duplicateSlots_;
+        else
+            indexInsert(p.address, slot);
+    }
 }
 
 uint32_t PlaneTable::slotColour(int slot) {
@@ -37,36 +90,178 @@ uint32_t PlaneTable::slotColour(int slot) {
     return kColours[slot % 8];
 }
 
-int PlaneTable::FindPlane(uint32_t address) {
-    for (int slot = 0; slot <= maxSlot_; ++slot) {
-        PlaneRecord& p = records_[slot];
-        if (p.used && p.address == address) {
-            p.lastSeen = station_.clock.now();
-            return slot;
-        }
-    }
-    return capacity_;
+bool PlaneTable::isHeavyType(std::string_view type) {
+    static constexpr std::string_view kHeavy[] = {"A38", "A35", "A34", "B74", "B77",
+                                                  "DC1", "MD1", "C17", "A12"};
+    if (type.size() < 3) return false;
+    const std::string_view start = type.substr(0, 3);
+    return std::find(std::begin(kHeavy), std::end(kHeavy), start) != std::end(kHeavy);
 }
 
-int PlaneTable::NewPlane(uint32_t address) {
-    int slot = 0;
-    while (slot < capacity_ && records_[slot].used) ++slot;
-    if (slot == capacity_) return capacity_;
-    if (slot > maxSlot_) maxSlot_ = slot;
+long PlaneTable::indexFind(uint32_t address) const {
+    for (std::size_t i = home(address);; i = (i + 1) & indexMask_) {
+        const IndexEntry& e = index_[i];
+        if (e.slot < 0) return -1;
+        if (e.address == address) return long(i);
+    }
+}
+
+void PlaneTable::indexInsert(uint32_t address, int slot) {
+    std::size_t i = home(address);
+    while (index_[i].slot >= 0) i = (i + 1) & indexMask_;
+    index_[i] = IndexEntry{address, slot};
+}
+
+void PlaneTable::indexErase(std::size_t position) {
+    // Backward-shift deletion: pull later entries of the probe chain into the hole, so no
+    // tombstones are needed and every chain stays unbroken.
+    std::size_t hole = position;
+    for (std::size_t next = (hole + 1) & indexMask_;; next = (next + 1) & indexMask_) {
+        if (index_[next].slot < 0) break;
+        const std::size_t want = home(index_[next].address);
+        // The entry may move into the hole unless its home lies cyclically in (hole, next].
+        const bool staysPut =
+            hole <= next ? (hole < want && want <= next) : (hole < want || want <= next);
+        if (staysPut) continue;
+        index_[hole] = index_[next];
+        hole = next;
+    }
+    index_[hole] = IndexEntry{0, -1};
+}
+
+int PlaneTable::FindPlane(uint32_t address) {
+    long position = indexFind(address);
+    if (position < 0) return capacity_;
+    int slot = index_[std::size_t(position)].slot;
+    if (!records_[slot].used || records_[slot].address != address) {
+        // A slot was freed behind the table's back: trust the slots, not the index.
+        reindex();
+        position = indexFind(address);
+        if (position < 0) return capacity_;
+        slot = index_[std::size_t(position)].slot;
+    }
+    records_[slot].lastSeen = station_.clock.now();
+    return slot;
+}
+
+void PlaneTable::initialise(int slot, uint32_t address) {
     PlaneRecord& p = records_[slot];
-    TrackPoint* track = p.track;
+    TrackPoint* const track = p.track;  // the track points are not touched: trackLast says empty
     p = PlaneRecord();
     p.track = track;
     p.used = true;
     p.address = address;
     p.firstSeen = p.lastSeen = station_.clock.now();
     p.colour = slotColour(slot);
+}
+
+int PlaneTable::NewPlane(uint32_t address) {
+    int slot = freeHint_;
+    while (slot < capacity_ && records_[slot].used) ++slot;
+    freeHint_ = slot;
+    if (slot == capacity_) return capacity_;
+    if (slot > maxSlot_) maxSlot_ = slot;
+    initialise(slot, address);
+    freeHint_ = slot + 1;
+
+    const long position = indexFind(address);
+    if (position < 0) {
+        indexInsert(address, slot);
+    } else {
+        ++duplicateSlots_;
+        IndexEntry& e = index_[std::size_t(position)];
+        e.slot = std::min(e.slot, int32_t(slot));
+    }
+
+    // A record file that fails must not keep the watch list, the server or the log of seen
+    // aircraft from hearing of the aircraft: the first failure is raised at the end.
+    std::exception_ptr failure;
+    PlaneRecord& p = records_[slot];
+    p.airframe = station_.airframes.findairframe(address);
+    if (p.airframe.found) {
+        if (isHeavyType(p.airframe.type.view())) p.symbolClass = 0;
+    } else {
+        try {
+            station_.airframes.reportufo(address);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    station_.outlets.watchList->CheckNewPlane(address, slot);
+    station_.outlets.decodedServer->ServerSendAir(slot);
+    try {
+        logSeen(station_, p, '>');
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
     return slot;
 }
 
 int PlaneTable::AgeAircraft(int slot) {
+    if (slot < 0 || slot >= capacity_) return 0;
     PlaneRecord& p = records_[slot];
-    return int((station_.clock.now() - p.lastSeen) * kSecondsPerDay + 0.5);
+    // Nearest whole second, halves to even; a clock set far back or ahead cannot overflow.
+    const double silence = std::nearbyint((station_.clock.now() - p.lastSeen) * kSecondsPerDay);
+    const int seconds = int(std::clamp(silence, -2e9, 2e9));
+    if (!p.used) return seconds;
+
+    if (seconds > 10) {
+        // The next position needs a fresh even/odd pair or a locally unambiguous decoding.
+        p.cprLatEven = p.cprLatOdd = p.cprLonEven = p.cprLonOdd = 0;
+        p.stale = true;
+    } else {
+        p.stale = false;
+    }
+    const int dropAfter = station_.options.dropSeconds;
+    if (dropAfter > 0 && seconds > dropAfter) drop(slot);
+    return seconds;
+}
+
+void PlaneTable::drop(int slot) {
+    PlaneRecord& p = records_[slot];
+    p.used = false;
+
+    const long position = indexFind(p.address);
+    if (position >= 0 && index_[std::size_t(position)].slot == slot) {
+        int next = -1;
+        for (int s = 0; duplicateSlots_ > 0 && s <= maxSlot_ && next < 0; ++s)
+            if (records_[s].used && records_[s].address == p.address) next = s;
+        if (next >= 0) {
+            index_[std::size_t(position)].slot = next;
+            --duplicateSlots_;
+        } else {
+            indexErase(std::size_t(position));
+        }
+    } else if (duplicateSlots_ > 0) {
+        --duplicateSlots_;
+    }
+    freeHint_ = std::min(freeHint_, slot);
+
+    if (slot == maxSlot_)
+        while (maxSlot_ > 0 && !records_[maxSlot_].used) --maxSlot_;
+
+    SelectionState& selection = station_.selection;
+    if (selection.pickedSlot == slot) selection.selectionHold = 0;
+    if (selection.mapSelected == slot) selection.mapSelected = -1;
+
+    // Last, so a log that cannot be written leaves a complete drop behind.
+    logSeen(station_, p, '<');
+}
+
+void clickDropAircraft(StationOptions& options, int choice) {
+    if (choice < 0 || choice >= int(kDropAircraftItems.size())) return;
+    options.dropSeconds = kDropAircraftItems[std::size_t(choice)].seconds;
+}
+
+int checkedDropAircraft(const StationOptions& options) {
+    for (std::size_t i = 0; i < kDropAircraftItems.size(); ++i)
+        if (kDropAircraftItems[i].seconds == options.dropSeconds) return int(i);
+    return -1;
+}
+
+void clickHideAfter20s(StationOptions& options) {
+    options.hideAfter20s = !options.hideAfter20s;
 }
 
 }  // namespace aerotrace

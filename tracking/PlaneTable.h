@@ -1,12 +1,16 @@
 #pragma once
 // The aircraft table: one fixed array of slots, allocated once for the whole run.
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "tracking/PlaneRecord.h"
 
 namespace aerotrace {
 
 class Station;
+struct StationOptions;
 
 class PlaneTable {
 public:
@@ -23,26 +27,86 @@ public:
     PlaneRecord& operator[](int slot) { return records_[slot]; }
     const PlaneRecord& operator[](int slot) const { return records_[slot]; }
 
-    // The slot of the address (refreshing its lastSeen), or capacity() when absent.
+    // The lowest used slot of the address (refreshing its lastSeen), or capacity() when
+    // absent. One lookup in the address index: it runs for every frame.
     int FindPlane(uint32_t address);
-    // Takes and initialises the lowest free slot; capacity() when the table is full.
+    // Takes and initialises the lowest free slot; capacity() when the table is full. Looks
+    // the address up in the aircraft database and tells the watch list, the decoded-data
+    // server and the log of seen aircraft. A record or log file that cannot be written
+    // throws std::runtime_error after the slot is complete and every outlet was told.
     int NewPlane(uint32_t address);
     // The ageing step of the table refresh for one used slot: seconds of silence; marks the
-    // slot stale or drops it.
+    // slot stale (CPR values cleared) after 10 s, drops it after dropSeconds. A failing log
+    // of seen aircraft throws std::runtime_error after the drop is complete.
     int AgeAircraft(int slot);
 
     // Every slot free, distance unknown, maxSlot 1.
     void reset();
+    // Rebuilds the address index from the slots; only needed after writing used or address
+    // of a slot directly instead of through NewPlane and AgeAircraft.
+    void reindex();
 
     // The colour of a slot's track and label, 0x00BBGGRR.
     static uint32_t slotColour(int slot);
+    // A type designator that gets the heavy symbol (symbolClass 0).
+    static bool isHeavyType(std::string_view type);
 
 private:
+    // Address index: open addressing with linear probing, twice the capacity so probe
+    // chains stay short. Holds one entry per address in use: its lowest used slot.
+    struct IndexEntry {
+        uint32_t address;
+        int32_t slot;  // -1 = empty
+    };
+    std::size_t home(uint32_t address) const { return (address * 0x9E3779B1u) >> indexShift_; }
+    // The position of the address's entry, or -1.
+    long indexFind(uint32_t address) const;
+    void indexInsert(uint32_t address, int slot);
+    void indexErase(std::size_t position);
+
+    void initialise(int slot, uint32_t address);
+    void drop(int slot);
+
     Station& station_;
     int capacity_;
     int maxSlot_ = 1;
+    int freeHint_ = 0;        // every slot below it is used
+    int duplicateSlots_ = 0;  // used slots whose address a lower used slot also holds
     PlaneRecord* records_ = nullptr;
     TrackPoint* trackBlock_ = nullptr;
+    std::vector<IndexEntry> index_;
+    std::size_t indexMask_ = 0;
+    int indexShift_ = 0;
 };
+
+// Config menu "drop Aircraft": radio items that set dropSeconds, hint "time from the last
+// received data until the aircraft data will be erased".
+struct DropAircraftItem {
+    const char* item;  // the menu item
+    const char* caption;
+    const char* settingsKey;  // flag in the settings file
+    int seconds;
+};
+inline constexpr std::array<DropAircraftItem, 6> kDropAircraftItems = {{
+    {"after20s1", "after 20 s", "AircraftDrop20s", 20},
+    {"after1min1", "after 1 min", "AircraftDrop1min", 60},
+    {"after5min1", "after 5 min", "AircraftDrop5min", 300},
+    {"after30min1", "after 30 min", "AircraftDrop30min", 1800},
+    {"after1hour1", "after 1 hour", "AircraftDrop1hour", 3600},
+    {"never1", "after 10 houres", "AircraftDrop10houre", 36000},
+}};
+inline constexpr const char* kDropAircraftHint =
+    "time from the last received data until the aircraft data will be erased";
+inline constexpr const char* kHideAfter20sCaption = "hide it after 20 sec";
+inline constexpr const char* kHideAfter20sHint =
+    "don't show aircraft without replay during the last 20 seconds ";
+
+// The click on item `choice` (0..5) of "drop Aircraft": checks it, so sets dropSeconds.
+// Other numbers change nothing.
+void clickDropAircraft(StationOptions& options, int choice);
+// The checked item of "drop Aircraft": the one whose seconds are dropSeconds, or -1.
+int checkedDropAircraft(const StationOptions& options);
+// The click on "hide it after 20 sec": toggles its check.
+void clickHideAfter20s(StationOptions& options);
 
 }  // namespace aerotrace
