@@ -1,0 +1,133 @@
+#include "decoder/RawClient.h"
+
+#include <QTcpSocket>
+
+#include "net/SocketErrorCode.h"
+#include "station/Station.h"
+
+namespace aerotrace {
+
+RawClient::RawClient(Station& station)
+    : station_(station), chunk_(std::make_unique<char[]>(std::size_t(kReadChunk))) {
+    Timer2.setInterval(kReconnectIntervalMs);
+    connect(&Timer2, &QTimer::timeout, this, &RawClient::Timer2Timer);
+}
+
+RawClient::~RawClient() {
+    // The socket's last signals must not reach a half-destroyed client.
+    if (socket_) socket_->disconnect(this);
+}
+
+bool RawClient::atDefaultHost() const {
+    return station_.network.clientHost == station_.network.defaultClientHost;
+}
+
+bool RawClient::connected() const {
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool RawClient::socketOpen() const {
+    return socket_ && socket_->state() != QAbstractSocket::UnconnectedState;
+}
+
+void RawClient::RawClientStartStop() {
+    if (rawClientActive_) {
+        rawClientActive_ = false;
+        if (socket_) {
+            // A connected socket reports "Client: disconnect" as it closes; one that is
+            // still trying to connect closes silently, so say it here.
+            const bool wasConnected = connected();
+            socket_->abort();
+            if (!wasConnected) station_.memo1.add("Client: disconnect");
+        }
+        setToolButtonImage(21);
+        // The cycle keeps running only for a decoder that delivers frames.
+        station_.cycle.enableTimer1(station_.outlets.decoderLink->decoderMode() > 1);
+        Timer2.stop();
+        emit activeChanged(false);
+        return;
+    }
+    rawClientActive_ = true;
+    openSocket();
+    setToolButtonImage(20);
+    station_.cycle.enableTimer1(true);
+    emit activeChanged(true);
+    const NetworkSettings& net = station_.network;
+    station_.logs.writeLnLog("RAW-data from " + net.clientHost +
+                             "   port: " + std::to_string(net.clientPort));
+    if (atDefaultHost()) {
+        emit defaultHostStarted();
+        station_.view.gotoPrague1Click();
+    }
+}
+
+void RawClient::RawClientReconnect() {
+    if (socketOpen()) return;  // an attempt is under way, or the connection stands
+    openSocket();
+}
+
+void RawClient::openSocket() {
+    if (!socket_) {
+        socket_ = new QTcpSocket(this);
+        // Bounds what waits in the socket between two reads; the remote station is held
+        // back by TCP beyond that.
+        socket_->setReadBufferSize(kReadChunk);
+        connect(socket_, &QTcpSocket::connected, this, &RawClient::ClientSocketConnect);
+        connect(socket_, &QTcpSocket::disconnected, this, &RawClient::ClientSocketDisconnect);
+        connect(socket_, &QTcpSocket::readyRead, this, &RawClient::ClientSocketRead);
+        connect(socket_, &QTcpSocket::errorOccurred, this,
+                [this](QAbstractSocket::SocketError e) { ClientSocketError(int(e)); });
+    }
+    if (socket_->state() != QAbstractSocket::UnconnectedState) return;
+    const NetworkSettings& net = station_.network;
+    const int port = net.clientPort >= 0 && net.clientPort <= 65535 ? net.clientPort : 0;
+    socket_->connectToHost(
+        QString::fromLatin1(net.clientHost.data(), qsizetype(net.clientHost.size())),
+        quint16(port));
+}
+
+void RawClient::setToolButtonImage(int image) {
+    toolButtonImage_ = image;
+    emit toolButtonChanged();
+}
+
+void RawClient::ClientSocketConnect() {
+    // Frames should reach the station as they come, not wait for the next full segment.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (Timer2.isActive()) {
+        station_.memo1.add("Client: reconnected");
+        Timer2.stop();
+        setToolButtonImage(20);
+    } else {
+        station_.memo1.add("Client: connected");
+    }
+}
+
+void RawClient::ClientSocketDisconnect() {
+    if (rawClientActive_) {
+        station_.memo1.add("Client: lost connection");
+        Timer2.start();
+        setToolButtonImage(67);
+    } else {
+        station_.memo1.add("Client: disconnect");
+    }
+}
+
+void RawClient::ClientSocketError(int error) {
+    // The remote station closing its end is a lost connection, reported by the disconnect.
+    if (error == QAbstractSocket::RemoteHostClosedError) return;
+    // Each failed reconnect attempt would repeat the same line once a second.
+    if (Timer2.isActive()) return;
+    station_.memo1.add("Client: Fehler " + std::to_string(socketErrorCode(
+                                               static_cast<QAbstractSocket::SocketError>(error))));
+}
+
+void RawClient::ClientSocketRead() {
+    for (;;) {
+        const qint64 got = socket_->read(chunk_.get(), kReadChunk);
+        if (got <= 0) break;
+        station_.intake.netChunkArrived(std::string_view(chunk_.get(), std::size_t(got)));
+    }
+}
+
+}  // namespace aerotrace

@@ -1,0 +1,79 @@
+#pragma once
+// The RAW-data client: takes raw frames from a remote station over TCP. Every chunk the
+// socket delivers goes to the network intake (Intake::netChunkArrived), which cuts it in the
+// text or the binary form as StationOptions::netBinary says. A lost connection is tried again
+// once a second (Timer2) until it is back or the user stops the client.
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "station/Outlets.h"
+
+class QTcpSocket;
+
+namespace aerotrace {
+
+class Station;
+
+class RawClient : public QObject, public RawClientOutlet {
+    Q_OBJECT
+  public:
+    static constexpr int kReconnectIntervalMs = 1000;
+    // The most the socket holds between two reads, and the most one read takes.
+    static constexpr qint64 kReadChunk = 64 * 1024;
+
+    explicit RawClient(Station& station);
+    ~RawClient() override;
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    // `ToolButton13`, `RAWClientactive1` and the main cycle's limit on the built-in station:
+    // starts the client (to the host and port of the network settings) or stops it.
+    void RawClientStartStop() override;
+    // Opens the socket again unless it is connecting or connected; Timer2 calls it.
+    void RawClientReconnect();
+
+    // `rawClientActive`: the user wants the client running.
+    bool active() const override { return rawClientActive_; }
+    // The host in the settings is the built-in remote station.
+    bool atDefaultHost() const override;
+    bool connected() const;
+    // Connecting or connected: the remote port cannot change now.
+    bool socketOpen() const;
+    // A lost connection is being re-established.
+    bool reconnecting() const { return Timer2.isActive(); }
+
+    // `ToolButton13`: image 21 stopped, 20 running, 67 while the connection is lost;
+    // `RAWClientactive1` is checked while active.
+    int toolButtonImage() const { return toolButtonImage_; }
+    const char* toolButtonHint() const {
+        return rawClientActive_ ? "stop RAW-data CLIENT" : "start RAW-data CLIENT";
+    }
+
+    QTimer Timer2;  // reconnect, 1 s, disabled at start
+
+  signals:
+    // The client was started or stopped (Timer1 has been switched to suit already).
+    void activeChanged(bool active);
+    // Started towards the built-in remote station: its map sets and the view on Prague.
+    void defaultHostStarted();
+    void toolButtonChanged();
+
+  private:
+    void openSocket();
+    void setToolButtonImage(int image);
+    // Socket events.
+    void ClientSocketConnect();
+    void ClientSocketDisconnect();
+    void ClientSocketError(int error);
+    void ClientSocketRead();
+    void Timer2Timer() { RawClientReconnect(); }
+
+    Station& station_;
+    bool rawClientActive_ = false;
+    int toolButtonImage_ = 21;
+    QTcpSocket* socket_ = nullptr;   // created at the first start
+    std::unique_ptr<char[]> chunk_;  // one read, reused
+};
+
+}  // namespace aerotrace

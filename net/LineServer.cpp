@@ -1,0 +1,131 @@
+#include "net/LineServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+
+#include "net/SocketErrorCode.h"
+#include "station/Station.h"
+
+namespace aerotrace {
+
+LineServer::LineServer(Station& station, std::string memoPrefix, std::string greeting)
+    : station_(station), prefix_(std::move(memoPrefix)), greeting_(std::move(greeting)) {}
+
+LineServer::~LineServer() {
+    // The sockets die with their server below; their last signals must not reach this
+    // half-destroyed object.
+    for (QTcpSocket* client : clients_) client->disconnect(this);
+    if (server_) server_->disconnect(this);
+}
+
+bool LineServer::listen(int port) {
+    if (isListening()) return true;
+    if (!server_) {
+        server_ = new QTcpServer(this);
+        connect(server_, &QTcpServer::newConnection, this, &LineServer::acceptClients);
+    }
+    std::string failure;
+    if (port < 0 || port > 65535) {
+        failure = prefix_ + "cannot listen on port " + std::to_string(port) + " - invalid port";
+    } else if (!server_->listen(QHostAddress::Any, quint16(port))) {
+        failure = prefix_ + "cannot listen on port " + std::to_string(port) + " - socket error " +
+                  std::to_string(socketErrorCode(server_->serverError())) + " (" +
+                  server_->errorString().toStdString() + ")";
+    }
+    if (!failure.empty()) {
+        station_.memo1.add("## " + failure);
+        station_.outlets.messageBox->warning(failure);
+        return false;
+    }
+    emit listeningChanged(true);
+    return true;
+}
+
+void LineServer::close() {
+    if (!server_) return;
+    const bool wasListening = server_->isListening();
+    server_->close();
+    while (!clients_.empty()) removeClient(clients_.front());
+    if (wasListening) emit listeningChanged(false);
+}
+
+bool LineServer::isListening() const {
+    return server_ && server_->isListening();
+}
+
+int LineServer::port() const {
+    return isListening() ? int(server_->serverPort()) : 0;
+}
+
+bool LineServer::allSent() const {
+    return std::all_of(clients_.begin(), clients_.end(),
+                       [](const QTcpSocket* c) { return c->bytesToWrite() == 0; });
+}
+
+void LineServer::sendToAll(std::string_view bytes) {
+    const auto size = qint64(bytes.size());
+    for (QTcpSocket* client : clients_) {
+        if (client->bytesToWrite() + size > kMaxUnsentBytes) {
+            tooSlow_.push_back(client);
+            continue;
+        }
+        client->write(bytes.data(), size);
+    }
+    if (tooSlow_.empty()) return;
+    for (QTcpSocket* client : tooSlow_) {
+        memo("client too slow - disconnected");
+        removeClient(client);
+    }
+    tooSlow_.clear();
+}
+
+void LineServer::acceptClients() {
+    while (QTcpSocket* client = server_->nextPendingConnection()) {
+        // Lines must leave in the cycle that decoded their frame, not wait for more to come.
+        client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connect(client, &QTcpSocket::readyRead, this,
+                [client] { client->skip(client->bytesAvailable()); });
+        connect(client, &QTcpSocket::disconnected, this,
+                [this, client] { clientDisconnected(client); });
+        connect(client, &QTcpSocket::errorOccurred, this,
+                [this](QAbstractSocket::SocketError e) { clientError(int(e)); });
+        clients_.push_back(client);
+        memo("new Client connected");
+        if (!greeting_.empty()) client->write(greeting_.data(), qint64(greeting_.size()));
+        emit clientCountChanged(clientCount());
+    }
+}
+
+void LineServer::clientDisconnected(QTcpSocket* client) {
+    if (std::find(clients_.begin(), clients_.end(), client) == clients_.end()) return;
+    removeClient(client);
+}
+
+void LineServer::clientError(int error) {
+    // A client closing its end is the ordinary end of a connection, reported by the
+    // disconnect line alone.
+    if (error == QAbstractSocket::RemoteHostClosedError) return;
+    memo("Client-error " +
+         std::to_string(socketErrorCode(static_cast<QAbstractSocket::SocketError>(error))));
+}
+
+void LineServer::removeClient(QTcpSocket* client) {
+    const auto it = std::find(clients_.begin(), clients_.end(), client);
+    if (it == clients_.end()) return;
+    clients_.erase(it);
+    client->disconnect(this);
+    client->abort();
+    client->deleteLater();
+    memo("client disconnected - Sockets: " + std::to_string(clients_.size()));
+    emit clientCountChanged(clientCount());
+}
+
+void LineServer::memo(std::string_view text) {
+    memoLine_.assign(prefix_);
+    memoLine_.append(text);
+    station_.memo1.add(memoLine_);
+}
+
+}  // namespace aerotrace
