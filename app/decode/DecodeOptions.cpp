@@ -1,17 +1,28 @@
 #include "app/decode/DecodeOptions.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <numbers>
 
+#include "map/AirportIndexFile.h"
 #include "station/Station.h"
 
 namespace aerotrace {
 
 const char* const kDecodeUsage =
-    "usage: aerotrace-decode [--binary] [--home DIR] [--log FILE] [FILE|-]\n"
+    "usage: aerotrace-decode [--binary] [--home DIR] [--log FILE] [--receiver LAT,LON]\n"
+    "                        [--air180] [--surface45] [--airports FILE] [FILE|-]\n"
     "  --binary     the input is the binary frame form (0x1A escapes), not text lines\n"
     "  --home DIR   program folder whose extra/ files are loaded (default: the\n"
     "               executable's folder)\n"
     "  --log FILE   write the main-log frame lines to FILE\n"
+    "  --receiver LAT,LON  the receiver location in degrees, north and east positive;\n"
+    "               single position messages are decoded near it\n"
+    "  --air180     all airborne targets are within 180 NM of the receiver\n"
+    "  --surface45  all surface targets are within 45 NM of the receiver\n"
+    "  --airports FILE  airport file (GlobalAirportDatabase form) whose airports resolve\n"
+    "               the quadrant of surface positions\n"
     "  FILE|-       the recording; - or nothing reads standard input\n";
 
 bool parseDecodeOptions(int argc, char** argv, DecodeOptions& options, std::string& error) {
@@ -35,6 +46,24 @@ bool parseDecodeOptions(int argc, char** argv, DecodeOptions& options, std::stri
             if (!options.home.ends_with('/')) options.home += '/';
         } else if (arg == "--log") {
             if (!value(options.logFile)) return false;
+        } else if (arg == "--receiver") {
+            std::string text;
+            if (!value(text)) return false;
+            char tail = 0;
+            if (std::sscanf(text.c_str(), "%lf,%lf%c", &options.receiverLatitude,
+                            &options.receiverLongitude, &tail) != 2 ||
+                std::fabs(options.receiverLatitude) > 90 ||
+                std::fabs(options.receiverLongitude) > 180) {
+                error = "--receiver takes LAT,LON in degrees, for example 51.0,6.5";
+                return false;
+            }
+            options.haveReceiver = true;
+        } else if (arg == "--air180") {
+            options.air180 = true;
+        } else if (arg == "--surface45") {
+            options.surface45 = true;
+        } else if (arg == "--airports") {
+            if (!value(options.airports)) return false;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;
@@ -53,6 +82,17 @@ bool applyDecodeOptions(Station& station, const DecodeOptions& options, std::str
     station.airframes.LoadJets(false);
     station.airframes.LoadJets(true);
     station.airframes.Loadicao24();
+    station.options.allAirTargetsWithin180NM = options.air180;
+    station.options.allSurfaceTargetsWithin45NM = options.surface45;
+    if (options.haveReceiver) {
+        constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+        station.view.NewReceiverPosition(options.receiverLatitude * kRadiansPerDegree,
+                                         options.receiverLongitude * kRadiansPerDegree);
+    }
+    if (!options.airports.empty() && LoadAirportIndex(station, options.airports) < 0) {
+        error = "can not read " + options.airports;
+        return false;
+    }
     if (!options.logFile.empty() && !station.logs.StartLogFile(options.logFile)) {
         error = "can not create " + options.logFile;
         return false;
