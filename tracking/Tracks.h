@@ -3,22 +3,62 @@
 #include <cstdint>
 
 #include "station/DayTime.h"
+#include "station/MapPoint.h"
 
 namespace aerotrace {
 
 class Station;
+struct Projection;
+
+// The receiver's range statistics: per 5-degree sector of bearing and per altitude band the
+// farthest and the nearest position seen. Entry number = sector * 4 + band, the order the
+// position files store them in.
+constexpr int kRangeSectors = 72;
+constexpr int kRangeBands = 4;  // below 10,000 ft, 10,000-19,999, 20,000-29,999, 30,000 up
+constexpr int kRangeEntries = kRangeSectors * kRangeBands;
+constexpr double kRangeMaximumStart = 0.0;    // km
+constexpr double kRangeMinimumStart = 200.0;  // km: nearer positions only are recorded
+
+struct RangeEntry {
+    double range = 0;  // km
+    MapPoint point;    // where it was seen; payload word 0 = altitude in feet
+};
+
+struct RangeStats {
+    RangeEntry maximum[kRangeEntries];
+    RangeEntry minimum[kRangeEntries];
+
+    static int entryIndex(int sector, int band) { return sector * kRangeBands + band; }
+    // Sector of a bearing in radians clockwise from north: whole degrees 0..359, div 5.
+    static int sectorOf(double bearing);
+    // Band of an altitude in feet: altitude div 10,000, limited to 0..3.
+    static int bandOf(int32_t altitudeFeet);
+};
 
 class Tracks {
 public:
+    static constexpr int kTrackCompressAt = 511;  // trackLast of a full track
+
     explicit Tracks(Station& station);
 
-    // Every accepted position: latitude and longitude in degrees, altitude in feet.
+    // Every accepted position: latitude and longitude in degrees, altitude in feet. A full
+    // track is thinned to every second point first.
     void AppendTrackPoint(int slot, double latitude, double longitude, int32_t altitude,
                           DayTime frameTime);
     // Predicted positions, distance and bearing, range statistics, for every used slot.
     void guesposition();
 
+    // Every maximum entry to 0 km, every minimum entry to 200 km, each at the receiver.
+    void resetRangeStatistics(const MapPoint& receiver);
+    // The projection pass over the 288 maximum and 288 minimum points.
+    void projectRangeStatistics(const Projection& projection);
+
+    RangeStats range;
+
 private:
+    void predict(int slot, const Projection& projection);
+    void measure(int slot, const Projection& projection);
+
     Station& station_;
 };
 

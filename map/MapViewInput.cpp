@@ -1,0 +1,180 @@
+// The view's input: zoom, the move buttons, the mouse over the map and the window geometry.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "map/MapView.h"
+#include "station/Station.h"
+
+namespace aerotrace {
+
+namespace {
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+constexpr double kKilometresPerNM = 1.8;  // the factor the range rings use as well
+constexpr int kMoveStepPixels = 5;
+
+double wrapAngle(double a) {
+    if (a > std::numbers::pi) a -= 2 * std::numbers::pi;
+    if (a < -std::numbers::pi) a += 2 * std::numbers::pi;
+    return a;
+}
+}  // namespace
+
+// --- Zoom -----------------------------------------------------------------------------------
+
+void MapView::setZoomLevel(int level) {
+    level = std::clamp(level, kMinZoomLevel, kMaxZoomLevel);
+    if (level == zoomLevel_) return;
+    zoomLevel_ = level;
+    TrackBar1Change();
+}
+
+void MapView::updateEastWestSpan() {
+    texts.label2 =
+        "E-W: " + std::to_string(roundEven(surfaceWidth / ZoomScale * kNMPerPixelAtScale1)) + " NM";
+}
+
+void MapView::TrackBar1Change() {
+    ZoomScale = std::pow(double(zoomLevel_), 1.1) * ResolutionFactor;
+    updateEastWestSpan();
+    texts.label4 = "ZOOM " + std::to_string(roundEven(ZoomScale));
+    texts.backgroundCommandEnabled = ZoomScale > 20;
+    texts.backgroundButtonImage = texts.backgroundCommandEnabled ? 12 : 13;
+    station_.outlets.map->viewTextsChanged();
+    repaintPPI(true, true);
+}
+
+void MapView::ToolButton5Click() {
+    setZoomLevel(zoomLevel_ + 1);
+}
+
+void MapView::ToolButton6Click() {
+    setZoomLevel(zoomLevel_ - 1);
+}
+
+// --- Moving the world -----------------------------------------------------------------------
+
+void MapView::panBackgrounds(double dxPixels, double dyPixels) {
+    for (BackgroundAnchor* anchor : {&tileAnchor, &srtmAnchor}) {
+        anchor->x += int32_t(roundEven(dxPixels * anchor->zoomScale / ZoomScale));
+        anchor->y += int32_t(roundEven(dyPixels * anchor->zoomScale / ZoomScale));
+    }
+}
+
+// One step is 5 screen pixels; the buttons do not wrap the centre.
+void MapView::ToolButton1Click() {
+    CenterLat += kMoveStepPixels * kNMPerPixelAtScale1 / ZoomScale / 60 * kRadiansPerDegree;
+    cacheCenterLat();
+    panBackgrounds(0, kMoveStepPixels);
+    repaintPPI(true, true);
+}
+
+void MapView::ToolButton2Click() {
+    CenterLat -= kMoveStepPixels * kNMPerPixelAtScale1 / ZoomScale / 60 * kRadiansPerDegree;
+    cacheCenterLat();
+    panBackgrounds(0, -kMoveStepPixels);
+    repaintPPI(true, true);
+}
+
+void MapView::ToolButton3Click() {
+    CenterLon +=
+        kMoveStepPixels * kNMPerPixelAtScale1 / ZoomScale / 60 * kRadiansPerDegree / cosCenterLat;
+    panBackgrounds(-kMoveStepPixels, 0);
+    repaintPPI(true, true);
+}
+
+void MapView::ToolButton4Click() {
+    CenterLon -=
+        kMoveStepPixels * kNMPerPixelAtScale1 / ZoomScale / 60 * kRadiansPerDegree / cosCenterLat;
+    panBackgrounds(kMoveStepPixels, 0);
+    repaintPPI(true, true);
+}
+
+// --- Mouse ----------------------------------------------------------------------------------
+
+void MapView::startDrag(int x, int y) {
+    dragActive = true;
+    lastX = x;
+    lastY = y;
+}
+
+void MapView::Image1MouseMove(int x, int y, bool leftHeld, bool rightHeld) {
+    const double d = pixelDistanceNM(x, y, surfaceWidth, surfaceHeight, ZoomScale);
+    if (!(d < kEarthRadiusNM)) {
+        texts.statusPanel[1] = "Range: --";
+        texts.statusPanel[2] = "Koord: --";
+    } else {
+        // Great-circle distance from the display centre on the globe of 3424 NM.
+        const int64_t nm = roundEven(std::asin(d / kEarthRadiusNM) * kEarthRadiusNM);
+        const int64_t km = roundEven(nm * kKilometresPerNM);
+        texts.statusPanel[1] =
+            "Range: " + std::to_string(nm) + " NM = " + std::to_string(km) + " km";
+        const MapPoint where = xy2koord(x, y);
+        texts.statusPanel[2] =
+            "Koord: " + koordtostr(where.latitude) + " N / " + koordtostr(where.longitude) + " E";
+    }
+    station_.outlets.map->viewTextsChanged();
+    if (!dragActive) return;
+
+    if (leftHeld && x != lastX) {
+        const int dx = lastX - x;
+        panBackgrounds(-dx, 0);
+        CenterLon = wrapAngle(CenterLon + dx * kNMPerPixelAtScale1 / ZoomScale / 60 *
+                                              kRadiansPerDegree / cosCenterLat);
+        lastX = x;
+    }
+    if (leftHeld && y != lastY) {
+        const int dy = lastY - y;
+        panBackgrounds(0, -dy);
+        // Latitude wraps like the longitude and is not held at the poles.
+        CenterLat =
+            wrapAngle(CenterLat - dy * kNMPerPixelAtScale1 / ZoomScale / 60 * kRadiansPerDegree);
+        cacheCenterLat();
+        lastY = y;
+    }
+    if (rightHeld && std::abs(lastY - y) > 6) {
+        // Moving up zooms in.
+        setZoomLevel(zoomLevel_ + (lastY - y) / 6);
+        lastY = y;
+    }
+    repaintPPI(true, true);
+}
+
+// --- Window geometry ------------------------------------------------------------------------
+
+MainWindowLayout MapView::layoutFor(int windowWidth, int windowHeight, bool maximised,
+                                    bool decodedListVisible) {
+    MainWindowLayout l;
+    l.windowWidth = std::max(windowWidth, 1280);
+    l.windowHeight = std::max(windowHeight, 800);
+    l.imageWidth = l.windowWidth - (maximised ? 24 : 647);
+    l.imageHeight = l.windowHeight - 137;
+    l.panelVisible = !maximised;
+    l.panelHeight = l.windowHeight - 137;
+    l.panelLabelTops[0] = l.panelHeight - 49;
+    l.panelLabelTops[1] = l.panelHeight - 33;
+    l.panelLabelTops[2] = l.panelHeight - 17;
+    l.decodedListTop = l.panelHeight - 185;
+    l.aircraftListHeight = l.panelHeight - (decodedListVisible ? 336 : 192);
+    l.trackBarTop = l.windowHeight - 102;
+    l.label4Top = l.windowHeight - 95;
+    l.progressBarTop = l.windowHeight - 90;
+    return l;
+}
+
+void MapView::FormResize(int windowWidth, int windowHeight) {
+    layout = layoutFor(windowWidth, windowHeight, station_.options.displayMaximised,
+                       station_.options.decodedListVisible);
+    surfaceWidth = layout.imageWidth;
+    surfaceHeight = layout.imageHeight;
+    updateEastWestSpan();
+    station_.outlets.map->viewTextsChanged();
+    repaintPPI(true, true);
+}
+
+void MapView::Image1DblClick() {
+    station_.options.displayMaximised = !station_.options.displayMaximised;
+    FormResize(layout.windowWidth, layout.windowHeight);
+}
+
+}  // namespace aerotrace
