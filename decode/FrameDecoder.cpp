@@ -409,7 +409,7 @@ void FrameDecoder::ShowDecodedLine(std::string_view text) {
 void FrameDecoder::Airplot() {
     if (station_.counters.paintTick > 13) {
         station_.counters.paintTick = 0;
-        station_.outlets.map->repaintPPI(false, false);
+        station_.view.repaintPPI(false, false);
     }
 }
 

@@ -26,6 +26,10 @@ struct StationOptions {
     // Decoding.
     bool groundRadar = false;         // View "Ground RADAR" (`GroundRADAR1`)
     bool filterEnabled = false;       // `filter1`
+    // Config "Aircraft track": the first position of an aircraft may come from one message,
+    // decoded relative to the receiver (keys SingleFrameDetectAir, SingleFrameDetectSurface).
+    bool allAirTargetsWithin180NM = false;      // `allairtargetswithin180NM1`
+    bool allSurfaceTargetsWithin45NM = false;   // `allsurfacetargetswithin45NM1`
 
     // Aircraft table.
     int dropSeconds = 300;            // Config "drop Aircraft"; 0 or less = never
@@ -39,6 +43,7 @@ struct StationOptions {
     bool mainLogEnabled = false;      // "/L"
     bool errorLogEnabled = false;     // "/E"
     bool serialLogEnabled = false;    // "/U"
+    bool skipOsmNotice = false;       // "/M": no notice before the first map tile is fetched
 
     // RAW-data server.
     bool localRawOnly = true;         // `LocalRawOnly`: forward only frames of the local decoder

@@ -10,6 +10,12 @@ HeartbeatOutlet noHeartbeat;
 InterrogatorTimelineOutlet noInterrogatorTimeline;
 MapOutlet noMap;
 MessageBoxOutlet noMessageBox;
+InterrogatorRankingOutlet noInterrogatorRanking;
+SerialSourceOutlet noSerialSource;
+DecoderLinkOutlet noDecoderLink;
+RawClientOutlet noRawClient;
+AircraftListOutlet noAircraftList;
+FrameRateWindowOutlet noFrameRateWindow;
 }  // namespace
 
 Outlets::Outlets()
@@ -20,6 +26,12 @@ Outlets::Outlets()
       heartbeat(&noHeartbeat),
       interrogatorTimeline(&noInterrogatorTimeline),
       map(&noMap),
-      messageBox(&noMessageBox) {}
+      messageBox(&noMessageBox),
+      interrogatorRanking(&noInterrogatorRanking),
+      serialSource(&noSerialSource),
+      decoderLink(&noDecoderLink),
+      rawClient(&noRawClient),
+      aircraftList(&noAircraftList),
+      frameRateWindow(&noFrameRateWindow) {}
 
 }  // namespace aerotrace

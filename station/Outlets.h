@@ -3,6 +3,7 @@
 // Each outlet does nothing until the part that owns it is connected, so the decoder and the
 // aircraft table can always call them.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace aerotrace {
@@ -14,6 +15,9 @@ public:
     virtual ~RawDataServerOutlet() = default;
     virtual bool active() const { return false; }
     virtual void RAWServerSend2All(std::string_view) {}
+    virtual void RAWServerStartStop() {}
+    // Every line handed to the server has left for its clients (or been dropped with them).
+    virtual bool allSent() const { return true; }
 };
 
 class DecodedDataServerOutlet {
@@ -22,6 +26,9 @@ public:
     virtual void ServerSendMSG(int /*slot*/, int /*transmissionType*/) {}
     virtual void ServerSendAir(int /*slot*/) {}
     virtual void ServerSendId(int /*slot*/) {}
+    virtual bool active() const { return false; }
+    virtual void ServerStartStop() {}
+    virtual bool allSent() const { return true; }
 };
 
 class FilterOutlet {
@@ -35,6 +42,10 @@ class WatchListOutlet {
 public:
     virtual ~WatchListOutlet() = default;
     virtual void CheckNewPlane(uint32_t /*address*/, int /*slot*/) {}
+    // The main cycle's two checks; the aircraft check returns the text of status panel 5.
+    virtual void WatchlistCheckAllflights() {}
+    virtual std::string WatchlistCheckAllPlane() { return {}; }
+    virtual void closeWatchLog() {}
 };
 
 class HeartbeatOutlet {
@@ -52,10 +63,75 @@ public:
     virtual void add(int /*code*/, int /*slot*/, uint32_t /*colour*/) {}
 };
 
+// The ranking of the interrogator codes (relabels the "show IFF-Reply" menu) and their
+// statistics file.
+class InterrogatorRankingOutlet {
+public:
+    virtual ~InterrogatorRankingOutlet() = default;
+    virtual void makeIffMasks() {}
+    virtual void writeStatistics() {}
+};
+
+// The decoder port as the main cycle reads it. The serial link connects the real port; a
+// replay of a recording stands in for it.
+class SerialSourceOutlet {
+public:
+    virtual ~SerialSourceOutlet() = default;
+    virtual bool portOpen() const { return false; }
+    // The serial intake step: reads what waits and hands it to the intake
+    // (Intake::serialChunkArrived). True when the ring filled up while frames still wait in
+    // the serial buffer: the cycle then decodes and cuts again.
+    virtual bool Workoff() { return false; }
+};
+
+// What the main cycle and the start and stop of the program ask of the decoder link.
+class DecoderLinkOutlet {
+public:
+    virtual ~DecoderLinkOutlet() = default;
+    virtual int decoderMode() const { return 0; }        // Kestrel mode 0..4 (`RadioGroup1`)
+    virtual int currentUrefOffset() const { return 0; }  // mV, the offset last sent or read
+    virtual void setAgcOffset(int /*mV*/) {}              // 0..254; 255 resends the current one
+    virtual void connect() {}                            // "connect at Start"
+    virtual void KillCommunication() {}                  // stop the decoder, close the port
+};
+
+// The RAW-data client as the main cycle sees it.
+class RawClientOutlet {
+public:
+    virtual ~RawClientOutlet() = default;
+    virtual bool active() const { return false; }         // `rawClientActive`
+    virtual bool atDefaultHost() const { return false; }  // the host is the built-in default
+    virtual void RawClientStartStop() {}
+};
+
+// The aircraft list of the main window and the big table. The table duty ages the aircraft
+// itself and hands each used slot to writeRow before ageing it, highest slot first.
+class AircraftListOutlet {
+public:
+    virtual ~AircraftListOutlet() = default;
+    virtual void beginRefresh() {}
+    virtual void writeRow(int /*slot*/) {}
+    virtual void endRefresh() {}
+    virtual bool bigTableVisible() const { return false; }
+    virtual void FillBigTable() {}
+};
+
+// The frame-rate history window(s).
+class FrameRateWindowOutlet {
+public:
+    virtual ~FrameRateWindowOutlet() = default;
+    virtual void makegrafik() {}
+};
+
 class MapOutlet {
 public:
     virtual ~MapOutlet() = default;
-    virtual void repaintPPI(bool /*reproject*/, bool /*redrawStatic*/) {}
+    // The scene's drawing, called only by MapView::repaintPPI (the redraw entry for everyone
+    // else) after it has projected and updated the predicted positions. rebuildStatic: the
+    // static layer must be redrawn. An exception is caught and logged by the caller.
+    virtual void zeichne(bool /*rebuildStatic*/) {}
+    // The view's status-bar texts, labels or enabled commands (MapView::texts) changed.
+    virtual void viewTextsChanged() {}
 };
 
 // A warning box with an OK button; headless runs and tests only record it.
@@ -63,6 +139,8 @@ class MessageBoxOutlet {
 public:
     virtual ~MessageBoxOutlet() = default;
     virtual void warning(std::string_view /*text*/) {}
+    // A question box with OK and Cancel; true for OK. Headless runs answer Cancel.
+    virtual bool confirm(std::string_view /*title*/, std::string_view /*text*/) { return false; }
 };
 
 struct Outlets {
@@ -74,6 +152,12 @@ struct Outlets {
     InterrogatorTimelineOutlet* interrogatorTimeline;
     MapOutlet* map;
     MessageBoxOutlet* messageBox;
+    InterrogatorRankingOutlet* interrogatorRanking;
+    SerialSourceOutlet* serialSource;
+    DecoderLinkOutlet* decoderLink;
+    RawClientOutlet* rawClient;
+    AircraftListOutlet* aircraftList;
+    FrameRateWindowOutlet* frameRateWindow;
 
     Outlets();  // every outlet a do-nothing one
 };

@@ -13,7 +13,14 @@ Station::Station(int capacity, std::string folder)
       decoder(*this),
       view(*this),
       tracks(*this),
-      cpr(*this) {
+      cpr(*this),
+      cycle(*this),
+      rawClient(*this),
+      decodedServer(*this),
+      rawServer(*this) {
+    outlets.rawClient = &rawClient;
+    outlets.decodedServer = &decodedServer;
+    outlets.rawServer = &rawServer;
     if (!programFolder.empty() && !programFolder.ends_with('/')) programFolder.append(1, '/');
 }
 

@@ -5,10 +5,16 @@
 
 #include "decode/CprDecoder.h"
 #include "decode/FrameDecoder.h"
+#include "decoder/DecoderLink.h"
+#include "decoder/NetworkSetup.h"
+#include "decoder/RawClient.h"
 #include "intake/FrameRing.h"
 #include "intake/Intake.h"
+#include "intake/MainCycle.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
+#include "net/DecodedDataServer.h"
+#include "net/RawDataServer.h"
 #include "persist/Logs.h"
 #include "station/Clock.h"
 #include "station/MessageList.h"
@@ -52,6 +58,12 @@ public:
     Tracks tracks;
     TPortMap portMap;
     CprDecoder cpr;
+    DecoderLink decoderLink{*this};  // the serial decoder: port, detection, commands
+    MainCycle cycle;
+    NetworkSettings network;          // server ports, the RAW-data client's remote station
+    RawClient rawClient;              // frames from a remote station
+    DecodedDataServer decodedServer;  // "MSG", "AIR", "ID" lines
+    RawDataServer rawServer;          // every frame as a text line
 };
 
 // The folder of a file path with a trailing "/" (the executable's folder for the program).

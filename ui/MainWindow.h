@@ -1,20 +1,35 @@
 #pragma once
+// The main window: shows the station. For now the side panel's two lists, "RAW-data and
+// Info" (Memo1) and "decoded data" (Memo2), each switched by a click.
 #include <QMainWindow>
-#include <memory>
 
 #include "station/Station.h"
 
+class QPlainTextEdit;
+
 namespace aerotrace {
 
-// The main window: owns the station for the whole run and shows it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
-    MainWindow(std::unique_ptr<Station> station, const QString& variantSuffix);
-    Station& station() { return *station_; }
+  public:
+    // variantSuffix: "  (small)" or "  (big)".
+    MainWindow(Station& station, const QString& variantSuffix);
+    ~MainWindow() override;
+    Station& station() { return station_; }
 
-private:
-    std::unique_ptr<Station> station_;
+    QPlainTextEdit* memo1() const { return memo1_; }
+    QPlainTextEdit* memo2() const { return memo2_; }
+
+    // The list switches: the RAW-data listing, the decoded-data listing.
+    void Memo1Click();
+    void Memo2Click();
+
+  private:
+    void bindList(MessageList& list, QPlainTextEdit* view);
+
+    Station& station_;
+    QPlainTextEdit* memo1_ = nullptr;
+    QPlainTextEdit* memo2_ = nullptr;
 };
 
 }  // namespace aerotrace

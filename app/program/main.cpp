@@ -1,17 +1,98 @@
 // The Aerotrace program; AEROTRACE_SLOTS and AEROTRACE_VARIANT are fixed by the build.
+// With a window or, given --headless, without one: the same station, start-up and shut-down.
 #include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "Console.h"
+#include "Lifecycle.h"
+#include "ProgramOptions.h"
+#include "RunControl.h"
+#include "SignalPipe.h"
+#include "intake/Replay.h"
 #include "station/Station.h"
 #include "ui/MainWindow.h"
 
+namespace {
+
+// The program folder: --home, or the folder of the executable; always with a trailing "/".
+std::string programFolder(const aerotrace::ProgramOptions& options) {
+    if (options.home.empty())
+        return aerotrace::folderWithSlash(QCoreApplication::applicationFilePath().toStdString());
+    std::error_code ec;
+    std::filesystem::create_directories(options.home, ec);
+    std::string folder = std::filesystem::absolute(options.home, ec).lexically_normal().string();
+    if (folder.empty()) folder = options.home;
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+void failure(bool headless, const std::string& text) {
+    if (headless) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    QMessageBox::critical(nullptr, QStringLiteral("Aerotrace"),
+                          QString::fromLocal8Bit(text.c_str()));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Aerotrace");
-    const std::string folder =
-        aerotrace::folderWithSlash(QCoreApplication::applicationFilePath().toStdString());
-    auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, folder);
-    aerotrace::MainWindow window(std::move(station), QStringLiteral("  (" AEROTRACE_VARIANT ")"));
-    window.show();
-    return app.exec();
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const aerotrace::ProgramOptions options = aerotrace::parseProgramOptions(args);
+    if (options.help) {
+        std::fputs(aerotrace::kUsage, stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "aerotrace: %s\n%s", options.error.c_str(), aerotrace::kUsage);
+        return 2;
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (options.headless)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Aerotrace"));
+    // "." is the decimal separator of every number text, whatever the regional settings say
+    // (the application object has just taken LC_NUMERIC from the environment).
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+
+    auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
+    aerotrace::applySerialOptions(options.serial, station->decoderLink);
+    std::unique_ptr<aerotrace::Console> console;
+    if (options.headless)
+        console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);
+
+    aerotrace::RunControl run(*station, options);
+    std::string error;
+    if (!run.prepare(error) ||
+        !aerotrace::startUp(*station, options.switches, run.replay(), error)) {
+        failure(options.headless, error);
+        return 1;
+    }
+
+    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close.
+    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
+
+    std::unique_ptr<aerotrace::MainWindow> window;
+    if (!options.headless) {
+        window = std::make_unique<aerotrace::MainWindow>(
+            *station, QStringLiteral("  (" AEROTRACE_VARIANT ")"));
+        window->show();
+    }
+    run.start();
+    const int result = app->exec();
+
+    aerotrace::shutDown(*station);
+    window.reset();
+    console.reset();
+    return result;
 }

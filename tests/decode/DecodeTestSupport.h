@@ -135,9 +135,7 @@ struct RecordingTimeline : InterrogatorTimelineOutlet {
 
 struct RecordingMap : MapOutlet {
     int repaints = 0;
-    void repaintPPI(bool reproject, bool redrawStatic) override {
-        if (!reproject && !redrawStatic) ++repaints;
-    }
+    void zeichne(bool) override { ++repaints; }
 };
 
 }  // namespace aerotrace::testing

@@ -1,0 +1,169 @@
+#include "Lifecycle.h"
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "station/Station.h"
+
+namespace aerotrace {
+namespace {
+
+// The data folders below the program folder, parents first.
+constexpr const char* kFolders[] = {
+    "maps",  // region maps
+    "maps/europe",
+    "maps/europe/west",
+    "maps/europe/uk",
+    "maps/europe/north",
+    "maps/europe/east",
+    "maps/europe/south",
+    "maps/europe/balkan",
+    "maps/gus",
+    "maps/africa",
+    "maps/antarctica",
+    "maps/asia",
+    "maps/asia/west",
+    "maps/asia/central",
+    "maps/asia/east",
+    "maps/northamerica",
+    "maps/northamerica/canada",
+    "maps/northamerica/usa",
+    "maps/northamerica/carib",
+    "maps/southamerica",
+    "log",  // diagnostic logs
+    "osm",
+    "mpq",
+    "aer",   // background tiles
+    "save",  // position files
+    "ssb1",  // airports, ILS, routes, radar sites
+    "html",  // saved registry pages
+    "gpx",   // GPX overlays
+    "srtm",
+    "srtm/tile",
+    "srtm/lupe",
+};
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// A tile shorter than this was cut off while it was fetched.
+constexpr std::uintmax_t kSmallestTile = 1024;
+
+void deleteDamagedTiles(Station& station) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(station.programFolder + "osm", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (path.extension() != ".png" || !it->is_regular_file(ec)) continue;
+        if (it->file_size(ec) < kSmallestTile && !ec) fs::remove(path, ec);
+    }
+}
+
+// The run-time state of the other parts, as at the start of a run.
+void resetRunState(Station& station) {
+    station.ring.reset();
+    station.intake.zeroTime = 0;
+    station.intake.zeroTimeCorrections = 0;
+    station.options.localRawOnly = true;
+    station.selection.selectionHold = 0;
+    station.view.NewReceiverPosition(51.0 * kDegree, 6.0 * kDegree);
+    station.planes.reset();
+    station.cycle.reset();  // no frame-rate samples; the statistics period starts now
+    station.decoder.interrogatorCounts.fill(0);
+    station.intake.serialRx.clear();
+    station.intake.netRx.clear();
+}
+
+}  // namespace
+
+void kommandozeile(Station& station, const std::vector<char>& switches) {
+    for (const char letter : switches) {
+        switch (letter) {
+            case 'A':
+                station.decoderLink.settings.connectAtStart = true;
+                break;
+            case 'E':
+                station.options.errorLogEnabled = true;
+                break;
+            case 'L':
+                station.options.mainLogEnabled = true;
+                break;
+            case 'M':
+                station.options.skipOsmNotice = true;
+                break;
+            case 'R':
+                if (!station.rawServer.active()) station.rawServer.RAWServerStartStop();
+                break;
+            case 'S':
+                if (!station.decodedServer.active()) station.decodedServer.ServerStartStop();
+                break;
+            case 'T':
+                station.options.showTimeGauge = true;
+                break;
+            case 'U':
+                station.options.serialLogEnabled = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void makedir(Station& station, const std::string& relativePath) {
+    namespace fs = std::filesystem;
+    const std::string path = station.programFolder + relativePath;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return;
+    fs::create_directories(path, ec);
+    if (!fs::is_directory(path, ec))
+        throw std::runtime_error("Verzeichnis " + path + " kann nicht erstellt werden");
+}
+
+bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOutlet* replay,
+             std::string& error) {
+    station.outlets.decoderLink = &station.decoderLink;
+    station.outlets.serialSource = replay ? replay : &station.decoderLink;
+
+    kommandozeile(station, switches);
+    try {
+        for (const char* folder : kFolders) makedir(station, folder);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        station.memo1.add(error);
+        return false;
+    }
+    deleteDamagedTiles(station);
+
+    station.logs.StartLog();
+    station.logs.StartErrorLog();
+    station.logs.StartUsbLog();
+
+    station.airframes.LoadJets(false);
+    station.airframes.LoadJets(true);
+    station.airframes.Loadicao24();
+
+    resetRunState(station);
+
+    if (station.decoderLink.settings.connectAtStart) station.decoderLink.connect();
+    return true;
+}
+
+void shutDown(Station& station) {
+    station.decoderLink.KillCommunication();
+    station.cycle.enableTimer1(false);
+
+    station.logs.StopLog();
+    station.logs.StopErrorLog();
+    station.logs.StopUsbLog();
+
+    station.outlets.watchList->closeWatchLog();
+
+    if (station.rawClient.active()) station.rawClient.RawClientStartStop();
+    if (station.decodedServer.active()) station.decodedServer.ServerStartStop();
+    if (station.rawServer.active()) station.rawServer.RAWServerStartStop();
+
+    station.outlets.interrogatorRanking->writeStatistics();
+}
+
+}  // namespace aerotrace

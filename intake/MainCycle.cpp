@@ -1,0 +1,323 @@
+#include "intake/MainCycle.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "station/Station.h"
+
+namespace aerotrace {
+namespace {
+
+// Reals become integers by rounding to the nearest, halves to even (the default rounding
+// mode), clamped to the 32-bit range of the history fields.
+int32_t roundToInt(double v) {
+    if (!std::isfinite(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (r <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(r);
+}
+
+// Runs one step of the cycle; a failure is written to the error log under the step's name
+// and the cycle goes on. False when the step failed.
+template <typename Step>
+bool guarded(Station& station, const char* name, Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+    station.logs.Elog(name);
+    return false;
+}
+
+}  // namespace
+
+MainCycle::MainCycle(Station& station) : station_(station) {}
+
+MainCycle::~MainCycle() = default;
+
+void MainCycle::Timer1Timer() {
+    Outlets& out = station_.outlets;
+    const bool portOpen = out.serialSource->portOpen();
+    const bool clientActive = out.rawClient->active();
+    if (!portOpen && !clientActive) return;
+    ++cyclesRun;
+
+    intakeAndDecode();
+
+    StationCounters& counters = station_.counters;
+    ++ticks.tableTick;
+    ++ticks.statTick;
+    ++counters.paintTick;
+    ++ticks.clockTick;
+    ++ticks.watchFlightsTick;
+    ++ticks.watchPlaneTick;
+    if (clientActive) ++ticks.demoTick;
+    if (station_.options.autoRegulation) ++ticks.agcTick;
+
+    if (ticks.tableTick > kTableLimit) tableDuty();
+    if (counters.paintTick > kPaintLimit) {
+        counters.paintTick = 0;
+        station_.view.repaintPPI(false, false);
+    }
+    if (ticks.watchFlightsTick > kWatchLimit) {
+        ticks.watchFlightsTick = 0;
+        out.watchList->WatchlistCheckAllflights();
+    }
+    if (ticks.watchPlaneTick > kWatchLimit) {
+        ticks.watchPlaneTick = 0;
+        station_.status.statusPanel5 = out.watchList->WatchlistCheckAllPlane();
+    }
+    if (ticks.agcTick > kAgcLimit) {
+        ticks.agcTick = 0;
+        regulationStep();
+    }
+    if (ticks.clockTick > kClockLimit) clockDuty();
+    if (ticks.statTick > kStatLimit) {
+        ticks.statTick = 0;
+        statistics();
+    }
+    // The built-in default station is a demonstration source: it is left after about 96 s.
+    // Hosts other than the default address are never stopped.
+    if (ticks.demoTick > kDemoLimit) {
+        ticks.demoTick = 0;
+        if (out.rawClient->active() && out.rawClient->atDefaultHost())
+            out.rawClient->RawClientStartStop();
+    }
+}
+
+void MainCycle::intakeAndDecode() {
+    Outlets& out = station_.outlets;
+    bool serialWaiting = false;
+    bool netWaiting = false;
+    bool failed = false;
+    if (out.serialSource->portOpen())
+        failed |=
+            !guarded(station_, "Workoff", [&] { serialWaiting = out.serialSource->Workoff(); });
+    if (out.rawClient->active())
+        failed |= !guarded(station_, "WorkoffNet", [&] {
+            netWaiting = station_.intake.WorkoffNet() == CutResult::RingFull;
+        });
+    failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
+
+    // The ring filled up while frames were still being cut: decode what it holds and cut
+    // the rest. The receive buffers are bounded, so this ends; a failing step ends it too.
+    for (int round = 0; (serialWaiting || netWaiting) && !failed && round < 1000; ++round) {
+        if (serialWaiting)
+            failed |= !guarded(station_, "Workoff", [&] {
+                serialWaiting = station_.intake.cutSerial() == CutResult::RingFull;
+            });
+        if (netWaiting)
+            failed |= !guarded(station_, "WorkoffNet", [&] {
+                netWaiting = station_.intake.cutNet() == CutResult::RingFull;
+            });
+        failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
+    }
+}
+
+void MainCycle::tableDuty() {
+    ticks.tableTick = 0;
+    StationCounters& counters = station_.counters;
+    std::string& label = station_.status.label8;
+    label = "Status: ";
+    if (counters.heartbeatSeen > 2) label += "Heartbeat ";
+    if (counters.timeTagSeen > 2) label += "Time-TAG ";
+    if (counters.heartbeatSeen > 1) --counters.heartbeatSeen;
+    if (counters.timeTagSeen > 1) --counters.timeTagSeen;
+    if (station_.selection.selectionHold > 0) station_.selection.selectionHold -= 2;
+    guarded(station_, "make_Table", [&] {
+        activePlanes = make_Table();
+        AircraftListOutlet& list = *station_.outlets.aircraftList;
+        if (list.bigTableVisible()) list.FillBigTable();
+    });
+}
+
+int MainCycle::make_Table() {
+    AircraftListOutlet& list = *station_.outlets.aircraftList;
+    PlaneTable& planes = station_.planes;
+    int active = 0;
+    list.beginRefresh();
+    // Ageing may drop the top slot and lower maxSlot; the walk goes on below it.
+    for (int slot = planes.maxSlot(); slot >= 0; --slot) {
+        if (!planes[slot].used) continue;
+        list.writeRow(slot);
+        if (planes.AgeAircraft(slot) < 11) ++active;
+    }
+    list.endRefresh();
+    return active;
+}
+
+void MainCycle::clockDuty() {
+    ticks.clockTick = 0;
+    StatusTexts& status = station_.status;
+    status.timeLabel = "Time: ";
+    status.timeLabel += formatTime(station_.clock.now());
+    status.statusPanel4 = status.timeLabel;
+}
+
+void MainCycle::sendOffset(int mV) {
+    station_.outlets.decoderLink->setAgcOffset(std::clamp(mV, 0, AgcRegulation::kHighestOffset));
+}
+
+void MainCycle::startRegulation(int currentOffset) {
+    ticks.agcTick = 0;
+    agc.agcPhase = 0;
+    agc.agcUpFrames = 0;
+    agc.agcDownFrames = 0;
+    agc.agcRatio = 100;
+    agc.agcBase = uint8_t(std::clamp(currentOffset, 0, 255));
+}
+
+void MainCycle::regulationStep() {
+    int64_t& agcFrameCount = station_.counters.agcFrameCount;
+    ++agc.agcPhase;
+    switch (agc.agcPhase % 5) {
+        case 1:
+            if (agc.agcDownFrames > 0)
+                agc.agcRatio =
+                    roundToInt(double(agc.agcUpFrames) * 100.0 / double(agc.agcDownFrames));
+            if (agc.agcPhase > 24) {
+                if (agc.agcUpFrames > 300 && agc.agcDownFrames > 300) {
+                    // The base stays one probing step inside the offsets the decoder takes, so
+                    // both probes stay 5 mV away from it.
+                    constexpr int low = AgcRegulation::kStep;
+                    constexpr int high = AgcRegulation::kHighestOffset - AgcRegulation::kStep;
+                    int base = agc.agcBase;
+                    if (agc.agcRatio > 110 && base < high)
+                        base = std::min(base + AgcRegulation::kStep, high);
+                    if (agc.agcRatio < 90 && base > low)
+                        base = std::max(base - AgcRegulation::kStep, low);
+                    agc.agcBase = uint8_t(base);
+                }
+                agc.agcRatio = 100;
+                agc.agcPhase = 0;
+                agc.agcUpFrames = 0;
+                agc.agcDownFrames = 0;
+            }
+            sendOffset(agc.agcBase + AgcRegulation::kStep);
+            break;
+        case 2:
+            agcFrameCount = 0;
+            break;
+        case 3:
+            agc.agcUpFrames += agcFrameCount;
+            sendOffset(agc.agcBase - AgcRegulation::kStep);
+            break;
+        case 4:
+            agcFrameCount = 0;
+            break;
+        default:
+            agc.agcDownFrames += agcFrameCount;
+            break;
+    }
+}
+
+void MainCycle::statistics() {
+    StationCounters& counters = station_.counters;
+    StatusTexts& status = station_.status;
+    Outlets& out = station_.outlets;
+    const DayTime now = station_.clock.now();
+
+    // A period of no length (the clock stood still) has no rate.
+    const double minutes = (now - lastStatTime) * 1440.0;
+    const int32_t rate = minutes > 0 ? roundToInt(double(counters.frameCount) / minutes) : 0;
+    FrameRateSample& sample = frameRateHistory[std::size_t(frameRateCount)];
+    sample.rate = rate;
+
+    if (station_.options.rawListing && rate > kListingRateLimit) Memo1Click();
+
+    std::string text = "Framerate:  " + std::to_string(rate) + " Frames/min";
+    if (activePlanes > 0) {
+        sample.perAircraft = roundToInt(double(rate) / double(activePlanes));
+        text += " (" + std::to_string(sample.perAircraft) + ")";
+    } else {
+        sample.perAircraft = 0;
+    }
+    status.label5 = text;
+    status.statusPanel3 = text;
+
+    sample.time = now;
+    if (station_.options.decoderType != DecoderType::Kestrel)
+        sample.urefOffset = 0;
+    else if (station_.options.autoRegulation)
+        sample.urefOffset = agc.agcBase;
+    else
+        sample.urefOffset = uint8_t(std::clamp(out.decoderLink->currentUrefOffset(), 0, 255));
+    sample.decoderMode = uint8_t(std::clamp(out.decoderLink->decoderMode(), 0, 255));
+
+    ++frameRateCount;
+    if (frameRateCount > kHistorySize - 1) {
+        // Keep the first sample and every second later one, at half the time resolution.
+        const int half = frameRateCount / 2;
+        for (int k = 1; k <= half; ++k)
+            frameRateHistory[std::size_t(k)] = frameRateHistory[std::size_t(2 * k)];
+        frameRateCount = half + 1;
+        station_.memo1.add("Compress Frameraten");
+    }
+    out.frameRateWindow->makegrafik();
+
+    if (counters.frameCount > 0) {
+        int quality =
+            100 - roundToInt(double(counters.crcFailCount) / double(counters.frameCount) * 100.0);
+        if (quality < 100) quality = (quality / 10 + 1) * 10;
+        status.label1 = "Data-Quality: " + std::to_string(quality) + " %";
+    }
+
+    counters.frameCount = 0;
+    if (counters.localFrameCount > 1'000'000) counters.localFrameCount = 0;
+    counters.crcFailCount = 0;
+    lastStatTime = now;
+
+    out.interrogatorRanking->makeIffMasks();
+
+    if (station_.memo1.shownCount() > MessageList::kClearLimit) station_.memo1.clear();
+    if (station_.memo2.shownCount() > MessageList::kClearLimit) station_.memo2.clear();
+}
+
+void MainCycle::Memo1Click() {
+    StationOptions& options = station_.options;
+    options.rawListing = !options.rawListing;
+    if (options.rawListing) {
+        station_.memo1.add("++RAW-data listing enabled");
+    } else {
+        station_.memo1.add("--RAW-data listing disabled");
+        station_.memo1.add("--click to see frames RAW data");
+    }
+}
+
+void MainCycle::reset() {
+    ticks = CycleTicks{};
+    station_.counters.paintTick = 0;
+    activePlanes = 0;
+    frameRateCount = 0;
+    lastStatTime = station_.clock.now();
+}
+
+void MainCycle::enableTimer1(bool enabled) {
+    timer1Enabled_ = enabled;
+    if (!enabled) {
+        if (timer1_) timer1_->stop();
+        return;
+    }
+    if (!timer1_) {
+        timer1_ = std::make_unique<QTimer>();
+        timer1_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer1_.get(), &QTimer::timeout, [this] { Timer1Timer(); });
+    }
+    timer1_->setInterval(interval_);
+    if (!timer1_->isActive()) timer1_->start();
+}
+
+void MainCycle::setTimer1Interval(int ms) {
+    interval_ = std::max(ms, 0);
+    if (timer1_) timer1_->setInterval(interval_);
+}
+
+}  // namespace aerotrace

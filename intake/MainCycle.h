@@ -1,0 +1,119 @@
+#pragma once
+// The 16 ms cycle that drives the receiving side: intake, decoding, and the slower duties on
+// their own cycle counts (status line and aircraft list, map repaint, watch list, offset
+// regulation, clock, frame-rate statistics). Tests call Timer1Timer directly; the program's
+// timer Timer1 only calls it.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "station/DayTime.h"
+
+class QTimer;
+
+namespace aerotrace {
+
+class Station;
+
+// One entry of the frame-rate history.
+struct FrameRateSample {
+    int32_t rate = 0;         // frames per minute over the last statistics period
+    uint8_t urefOffset = 0;   // comparator offset in mV in force; 0 without a Kestrel
+    uint8_t decoderMode = 0;  // Kestrel mode 0..4
+    DayTime time = 0;
+    int32_t perAircraft = 0;  // frames per minute per active aircraft; 0 with none active
+};
+
+// The cycle counters. Each duty runs when its counter exceeds its limit, so its period is
+// one cycle more than the limit.
+struct CycleTicks {
+    int tableTick = 0;         // > 100
+    int clockTick = 0;         // > 50
+    int watchFlightsTick = 0;  // > 250
+    int watchPlaneTick = 0;    // > 250
+    int statTick = 0;          // > 1500
+    int agcTick = 0;           // > 125, raised only while regulation is on
+    int demoTick = 0;          // > 6000, raised only while the RAW-data client is active
+};
+
+// The automatic comparator-offset regulation: every 126 cycles one step; frames are counted
+// for one step at agcBase + 5 and one at agcBase - 5 in every five steps.
+struct AgcRegulation {
+    static constexpr int kStep = 5;             // mV above and below the base
+    static constexpr int kHighestOffset = 254;  // 255 is the link's "resend the current offset"
+
+    uint8_t agcBase = 0;  // mV
+    int agcPhase = 0;
+    int64_t agcUpFrames = 0;
+    int64_t agcDownFrames = 0;
+    int agcRatio = 100;  // percent
+};
+
+class MainCycle {
+  public:
+    static constexpr int kIntervalMs = 16;
+    static constexpr int kHistorySize = 1001;
+    static constexpr int kTableLimit = 100;
+    static constexpr int kPaintLimit = 50;
+    static constexpr int kClockLimit = 50;
+    static constexpr int kWatchLimit = 250;
+    static constexpr int kStatLimit = 1500;
+    static constexpr int kAgcLimit = 125;
+    static constexpr int kDemoLimit = 6000;
+    // Above this many frames per minute the RAW-data listing switches itself off.
+    static constexpr int kListingRateLimit = 10000;
+
+    explicit MainCycle(Station& station);
+    ~MainCycle();
+    MainCycle(const MainCycle&) = delete;
+    MainCycle& operator=(const MainCycle&) = delete;
+
+    // One cycle.
+    void Timer1Timer();
+
+    // The table duty's ageing with the list refresh: every used slot from maxSlot down to
+    // 0 is written to the list, then aged. Returns the aircraft silent for less than 11 s.
+    int make_Table();
+
+    // One step of the offset regulation.
+    void regulationStep();
+    // The frame-rate statistics and the data-quality figure.
+    void statistics();
+
+    // Switching regulation on ("automatic"): probe around the offset now in force.
+    void startRegulation(int currentOffset);
+
+    // Click on Memo1: the RAW-data listing on or off.
+    void Memo1Click();
+
+    // Start-up: no samples, statistics period starting now.
+    void reset();
+
+    // Timer1: enabled by the decoder link and the RAW-data client, disabled when the
+    // communication ends. Interval 0 runs cycles back to back (a replay at full speed).
+    void enableTimer1(bool enabled);
+    bool timer1Enabled() const { return timer1Enabled_; }
+    void setTimer1Interval(int ms);
+    int timer1Interval() const { return interval_; }
+
+    CycleTicks ticks;
+    AgcRegulation agc;
+    int activePlanes = 0;
+    DayTime lastStatTime = 0;
+    std::array<FrameRateSample, kHistorySize> frameRateHistory{};
+    int frameRateCount = 0;  // index of the next sample
+    int64_t cyclesRun = 0;   // cycles that got past the idle check
+
+  private:
+    void intakeAndDecode();
+    void tableDuty();
+    void clockDuty();
+    void sendOffset(int mV);
+
+    Station& station_;
+    bool timer1Enabled_ = false;
+    int interval_ = kIntervalMs;
+    std::unique_ptr<QTimer> timer1_;
+};
+
+}  // namespace aerotrace

@@ -1,0 +1,54 @@
+// The window shows the two lists the cycle fills and switches them by a click.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include "station/Station.h"
+#include "ui/MainWindow.h"
+
+namespace aerotrace::test {
+namespace {
+
+void click(QPlainTextEdit* list) {
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &press);
+    QCoreApplication::sendEvent(list->viewport(), &release);
+}
+
+TEST(MainWindow, ShowsAndSwitchesTheTwoLists) {
+    int argc = 1;
+    char name[] = "test_cycle";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    Station station(256, home.path().toStdString() + "/");
+    station.memo1.add("before the window");
+
+    MainWindow window(station, QStringLiteral("  (small)"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("AEROTRACE 2.6  (small)"));
+    EXPECT_EQ(window.memo1()->toPlainText(), QStringLiteral("before the window"));
+
+    click(window.memo1());
+    EXPECT_TRUE(station.options.rawListing);
+    EXPECT_TRUE(window.memo1()->toPlainText().endsWith("++RAW-data listing enabled"));
+
+    click(window.memo2());
+    EXPECT_FALSE(station.options.decodedListing);
+    EXPECT_EQ(window.memo2()->toPlainText(),
+              QStringLiteral("--data listing disabled\n--click again to see decoded data"));
+
+    // The cycle's clearing past 20,000 lines empties the control too.
+    station.memo2.clear();
+    EXPECT_TRUE(window.memo2()->toPlainText().isEmpty());
+    EXPECT_EQ(station.memo2.count(), 0u);  // the control keeps the lines, not the station
+}
+
+}  // namespace
+}  // namespace aerotrace::test

@@ -1,0 +1,178 @@
+// The built programs run end to end on a recording, with and without a window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kRecording = QStringLiteral(AEROTRACE_TRAFFIC_DIR "/short_flights.rec");
+
+struct ProgramResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QStringList out;
+    QString err;
+};
+
+ProgramResult runProgram(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProgram(QStringLiteral(AEROTRACE_BINARY_DIR "/") + program);
+    p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start();
+    ProgramResult r;
+    if (!p.waitForStarted() || !p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    r.err = QString::fromLatin1(p.readAllStandardError());
+    return r;
+}
+
+int countContaining(const QStringList& lines, const QString& text) {
+    int n = 0;
+    for (const QString& l : lines) n += l.contains(text);
+    return n;
+}
+
+class ProgramRunTest : public ::testing::Test {
+  protected:
+    QTemporaryDir home;
+};
+
+TEST_F(ProgramRunTest, HeadlessReplayPrintsDecodedLinesAndEnds) {
+    for (const char* program : {"aerotrace", "aerotrace-big"}) {
+        SCOPED_TRACE(program);
+        const ProgramResult r =
+            runProgram(program, {"--headless", "--replay", kRecording, "--speed", "0",
+                                 "--exit-at-end", "--print-decoded", "--home", home.path()});
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // Every frame of the recording is an extended squitter.
+        EXPECT_GT(countContaining(r.out, QStringLiteral("Extended-squitt.")), 400);
+        EXPECT_TRUE(QDir(home.path() + "/log").exists());
+        EXPECT_TRUE(QDir(home.path() + "/srtm/lupe").exists());
+    }
+}
+
+TEST_F(ProgramRunTest, WithoutPrintDecodedStandardOutputStaysEmpty) {
+    const ProgramResult r =
+        runProgram("aerotrace", {"--headless", "--replay", kRecording, "--speed", "0",
+                                 "--exit-at-end", "--home", home.path()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(ProgramRunTest, WindowReplaysTheSameRecording) {
+    const ProgramResult r = runProgram("aerotrace", {"--replay", kRecording, "--speed", "0",
+                                                     "--exit-at-end", "--home", home.path()});
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(ProgramRunTest, MainLogSwitchTakesOnlyItsUpperCaseLetter) {
+    struct Case {
+        const char* option;
+        bool logWritten;
+    };
+    const Case cases[] = {{"/L", true}, {"/Lxyz", true}, {"/l", false}, {"/Q", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        QTemporaryDir caseHome;
+        const ProgramResult r =
+            runProgram("aerotrace", {"--headless", "--replay", kRecording, "--speed", "0",
+                                     "--exit-at-end", "--home", caseHome.path(), c.option});
+        EXPECT_EQ(r.exitCode, 0);
+        const QStringList logs =
+            QDir(caseHome.path() + "/log").entryList({QStringLiteral("logfile*.txt")}, QDir::Files);
+        EXPECT_EQ(logs.size(), c.logWritten ? 1 : 0);
+    }
+}
+
+TEST_F(ProgramRunTest, TerminationRunsTheShutDown) {
+    QProcess p;
+    p.setProgram(QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace"));
+    // A looped recording at its own pace never ends by itself.
+    p.setArguments({"--headless", "--replay", kRecording, "--loop", "--print-decoded", "--home",
+                    home.path(), "/L"});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted());
+    // Wait for the first decoded line: the station is running.
+    QByteArray out;
+    while (!out.contains('\n') && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
+    ASSERT_TRUE(out.contains('\n'));
+    p.terminate();  // SIGTERM
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    // The shut-down closed the main log with the lines decoded so far.
+    const QStringList logs =
+        QDir(home.path() + "/log").entryList({QStringLiteral("logfile*.txt")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(home.path() + "/log/" + logs[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_GT(log.readAll().count("\r\n"), 2);
+}
+
+TEST_F(ProgramRunTest, HeadlessClientDecodesWhatTheStationSends) {
+    QTcpServer station;
+    ASSERT_TRUE(station.listen(QHostAddress::LocalHost, 0));
+    QProcess p;
+    p.setProgram(QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace"));
+    p.setArguments({"--headless", "--print-decoded", "--home", home.path(), "--connect",
+                    QStringLiteral("127.0.0.1:%1").arg(station.serverPort())});
+    p.start();
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(station.waitForNewConnection(30000));
+    QTcpSocket* client = station.nextPendingConnection();
+    QFile recording(kRecording);
+    ASSERT_TRUE(recording.open(QIODevice::ReadOnly));
+    QByteArray frames;
+    for (int i = 0; i < 20; ++i) frames += recording.readLine().split(' ').last();
+    client->write(frames);
+    ASSERT_TRUE(client->waitForBytesWritten(30000));
+    QByteArray out;
+    while (!out.contains("Extended-squitt.") && p.waitForReadyRead(30000))
+        out += p.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("Extended-squitt."));
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("Client: connected"));
+}
+
+TEST_F(ProgramRunTest, UnusableStartsAreRefused) {
+    QFile blocker(home.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--bogus"}, 2, "unknown option --bogus"},
+        {{"--headless", "--speed", "-1", "--replay", kRecording}, 2, "--speed"},
+        {{"--headless", "--replay", home.path() + "/none.rec"}, 1, "can not open replay file"},
+        {{"--headless", "--home", home.path() + "/file"}, 1, "kann nicht erstellt werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProgramResult r = runProgram("aerotrace", c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+    }
+}
+
+}  // namespace
