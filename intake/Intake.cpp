@@ -4,15 +4,154 @@
 
 namespace aerotrace {
 
-Intake::Intake(Station& station) : station_(station) {}
+Intake::Intake(Station& station) : station_(station) {
+    listingLine_.reserve(32);
+}
 
-void Intake::Buffer2Frames(TrxString& rx, bool) { rx.text.clear(); }
-void Intake::BinBuffer2Frames(TrxString& rx, bool) { rx.text.clear(); }
+bool Intake::serialBinary() const {
+    const StationOptions& o = station_.options;
+    return (o.decoderType == DecoderType::Beast && o.beastBinaryFormat) ||
+           (o.decoderType == DecoderType::Kestrel && o.kestrelBinary);
+}
+
+void Intake::stampArrival(TrxString& rx) {
+    rx.rxTime = station_.clock.now();
+    if (rx.prevTime == 0) rx.prevTime = rx.rxTime;
+}
+
+CutResult Intake::serialChunkArrived(std::string_view chunk) {
+    // The serial buffer's prevTime is set once after each clearing and then kept.
+    stampArrival(serialRx);
+    if (!chunk.empty()) {
+        serialRx.rxTime = station_.clock.now();
+        station_.logs.serialChunk(chunk);
+        serialRx.text.append(chunk);
+    }
+    return cutSerial();
+}
+
+void Intake::netChunkArrived(std::string_view chunk) {
+    netIn.append(chunk);
+    bound(netIn, netRx, "network");
+}
+
+CutResult Intake::WorkoffNet() {
+    stampArrival(netRx);
+    if (!netIn.empty()) {
+        netRx.text.append(netIn);
+        netRx.rxTime = station_.clock.now();
+        netIn.clear();  // keeps its capacity for the next cycle
+    }
+    const CutResult result = cutNet();
+    // For the network buffer prevTime is the arrival time of the previous cycle.
+    netRx.prevTime = netRx.rxTime;
+    return result;
+}
+
+CutResult Intake::cutSerial() {
+    return cutFrames(serialRx, serialBinary(), false);
+}
+CutResult Intake::cutNet() {
+    return cutFrames(netRx, station_.options.netBinary, true);
+}
+CutResult Intake::flushSerial() {
+    return flushFrames(serialRx, serialBinary(), false);
+}
+CutResult Intake::flushNet() {
+    return flushFrames(netRx, station_.options.netBinary, true);
+}
+
+CutResult Intake::cutFrames(TrxString& rx, bool binary, bool fromNetwork) {
+    return cutLoop(rx, binary, fromNetwork, false);
+}
+
+CutResult Intake::flushFrames(TrxString& rx, bool binary, bool fromNetwork) {
+    const CutResult result = cutLoop(rx, binary, fromNetwork, true);
+    if (result == CutResult::AllCut) rx.text.clear();
+    return result;
+}
+
+CutResult Intake::cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atEnd) {
+    // While running, a frame is cut only while more than one longest frame waits; the
+    // rest may be a frame still arriving. At the end nothing more arrives.
+    const std::size_t keep = atEnd ? 0 : (binary ? kLongestBinaryFrame : kLongestTextFrame);
+    const std::string_view all(rx.text);
+    std::size_t start = 0;
+    CutResult result = CutResult::AllCut;
+    while (all.size() - start > keep) {
+        // A full ring stops the cutting, so a burst waits in the buffer instead of pushing
+        // out frames that the decoder has not yet seen.
+        if (ringFull()) {
+            result = CutResult::RingFull;
+            break;
+        }
+        const std::string_view rest = all.substr(start);
+        const std::size_t used = binary ? cutBinaryFrame(rest, rx, fromNetwork, atEnd)
+                                        : cutTextFrame(rest, rx, fromNetwork, atEnd);
+        if (used == 0) break;
+        start += used;
+    }
+    rx.text.erase(0, start);
+    bound(rx.text, rx, fromNetwork ? "network" : "serial");
+    return result;
+}
+
+bool Intake::Buffer2Frames(TrxString& rx, bool fromNetwork) {
+    const std::size_t used = cutTextFrame(rx.text, rx, fromNetwork, false);
+    rx.text.erase(0, used);
+    return used > 0;
+}
+
+bool Intake::BinBuffer2Frames(TrxString& rx, bool fromNetwork) {
+    const std::size_t used = cutBinaryFrame(rx.text, rx, fromNetwork, false);
+    rx.text.erase(0, used);
+    return used > 0;
+}
+
+bool Intake::ringFull() const {
+    return station_.ring.waiting() == FrameRing::kSize - 1;
+}
+
+void Intake::bound(std::string& text, TrxString& rx, const char* what) {
+    if (text.size() <= kBufferLimit) return;
+    const std::size_t excess = text.size() - kBufferLimit;
+    text.erase(0, excess);
+    rx.droppedBytes += int64_t(excess);
+    if (!rx.dropReported) {
+        rx.dropReported = true;
+        station_.memo1.add(std::string("### ") + what + " input overflow, " +
+                           std::to_string(excess) + " bytes dropped");
+    }
+}
 
 void Intake::getnextframe(const RawFrame& frame) {
     FrameRing& ring = station_.ring;
     ring.ringWrite = (ring.ringWrite + 1) % FrameRing::kSize;
+    if (ring.ringWrite == ring.ringRead) {
+        // The decoder fell behind by a whole ring: give up the oldest waiting frame only,
+        // so the ring stays full and in order.
+        station_.memo1.add("### RAW-data buffer overflow");
+        ring.ringRead = (ring.ringRead + 1) % FrameRing::kSize;
+    }
     ring.frames[ring.ringWrite] = frame;
+
+    StationCounters& counters = station_.counters;
+    ++counters.frameCount;
+    if (!frame.fromNetwork) {
+        ++counters.localFrameCount;
+        if (station_.options.autoRegulation) ++counters.agcFrameCount;
+    }
+
+    if (station_.options.rawListing && !station_.options.displayMaximised) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        listingLine_.assign(1, '*');
+        for (uint8_t byte : frame.data) {
+            listingLine_.push_back(kHex[byte >> 4]);
+            listingLine_.push_back(kHex[byte & 0x0F]);
+        }
+        listingLine_.push_back(';');
+        station_.memo1.add(listingLine_);
+    }
 }
 
 }  // namespace aerotrace

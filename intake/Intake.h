@@ -1,6 +1,8 @@
 #pragma once
 // The two receive buffers, cutting their bytes into frames (text and binary forms), decoder
 // time tags, and pushing frames into the ring.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,23 +15,78 @@ class Station;
 
 // The receive buffer of one input channel.
 struct TrxString {
-    std::string text;     // bytes not yet cut into frames
-    DayTime prevTime = 0; // lower reference of the time-tag check; 0 = not set
-    DayTime rxTime = 0;   // arrival of the newest data
+    std::string text;      // bytes not yet cut into frames
+    DayTime prevTime = 0;  // lower reference of the time-tag check; 0 = not set
+    DayTime rxTime = 0;    // arrival of the newest data
+    // Bytes thrown away because the buffer passed its bound, for the whole run; a
+    // disconnect does not reset it.
+    int64_t droppedBytes = 0;
+    bool dropReported = false;  // the "###" line for dropped bytes has been written
     void clear() {
         text.clear();
         prevTime = rxTime = 0;
     }
 };
 
+// How a cutting loop ended.
+enum class CutResult {
+    AllCut,    // everything that can be cut now has been cut
+    RingFull,  // the ring is full and frames still wait: run the decoder, then cut again
+};
+
 class Intake {
-public:
+  public:
+    // The longest frame of each form: the cutting loops leave this much waiting, so a frame
+    // still arriving stays in the buffer until the next cycle.
+    static constexpr std::size_t kLongestBinaryFrame = 23;
+    static constexpr std::size_t kLongestTextFrame = 42;
+    // A receive buffer (or netIn) never holds more than this; the oldest bytes go first.
+    // Far above a burst any peer sends: 12 kB in one cycle is normal traffic.
+    static constexpr std::size_t kBufferLimit = 1024 * 1024;
+
     explicit Intake(Station& station);
 
-    // Cuts at most one frame from the front of rx.
-    void Buffer2Frames(TrxString& rx, bool fromNetwork);
-    void BinBuffer2Frames(TrxString& rx, bool fromNetwork);
+    // --- Per chunk and per cycle -------------------------------------------------------
+    // The serial intake step for a chunk just read from the decoder port (empty when nothing
+    // waited): stamps the arrival times, logs the chunk to the serial-input log, appends it
+    // to serialRx and cuts frames.
+    CutResult serialChunkArrived(std::string_view chunk);
+    // The RAW-data client's read event: appends what the socket delivered to netIn, which
+    // keeps at most kBufferLimit bytes (the newest).
+    void netChunkArrived(std::string_view chunk);
+    // The network intake step: moves netIn into netRx and cuts frames.
+    CutResult WorkoffNet();
 
+    // The cutting loops of the two steps alone, in the form the options select.
+    CutResult cutSerial();
+    CutResult cutNet();
+    // At the end of a recording: cuts every complete frame still waiting in the buffer and
+    // then empties it (what remains is no whole frame).
+    CutResult flushSerial();
+    CutResult flushNet();
+
+    // Cuts frames while more than one longest frame waits and the ring has room.
+    CutResult cutFrames(TrxString& rx, bool binary, bool fromNetwork);
+    // Cuts every complete frame, also the last ones, then empties rx.
+    CutResult flushFrames(TrxString& rx, bool binary, bool fromNetwork);
+
+    // The decoder port sends the binary form: a Beast or a Kestrel switched to it.
+    bool serialBinary() const;
+
+    // --- Single steps ------------------------------------------------------------------
+    // Cut at most one frame from the front of rx. False when nothing could be taken off
+    // the front (the frame there is still arriving).
+    bool Buffer2Frames(TrxString& rx, bool fromNetwork);
+    bool BinBuffer2Frames(TrxString& rx, bool fromNetwork);
+
+    // The local time of a text-form time tag given as its two six-digit hexadecimal halves.
+    DayTime GetZeitmarke(TrxString& rx, std::string_view high, std::string_view low);
+    // The local time of tag time t (days); keeps zeroTime in step with the arrival times.
+    DayTime TAG2Time(TrxString& rx, double t);
+    // 0..15 for '0'..'9', 'A'..'F', 'a'..'f'; 0 for any other character.
+    static int asc2int(char c);
+
+    // Pushes one frame into the ring; when the ring is full the oldest waiting frame goes.
     void getnextframe(const RawFrame& frame);
 
     TrxString serialRx;
@@ -38,8 +95,21 @@ public:
     DayTime zeroTime = 0;
     int zeroTimeCorrections = 0;
 
-private:
+  private:
+    // One cutting step over the front of buf: the count of bytes taken off the front
+    // (0 = the frame there is still arriving). atEnd: no more bytes will come, so a frame
+    // is cut as soon as it is complete.
+    std::size_t cutTextFrame(std::string_view buf, TrxString& rx, bool fromNetwork, bool atEnd);
+    std::size_t cutBinaryFrame(std::string_view buf, TrxString& rx, bool fromNetwork, bool atEnd);
+    CutResult cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atEnd);
+    bool ringFull() const;
+    // Drops the oldest bytes of text past kBufferLimit, counting them in rx.
+    void bound(std::string& text, TrxString& rx, const char* what);
+    void stampArrival(TrxString& rx);
+
     Station& station_;
+    RawFrame frame_;           // the frame being cut, reused
+    std::string listingLine_;  // the Memo1 listing of a stored frame, reused
 };
 
 }  // namespace aerotrace

@@ -13,6 +13,19 @@ const QDate kEpoch(1899, 12, 30);
 
 int64_t roundedMilliseconds(DayTime t) { return std::llround(t * kSecondsPerDay * 1000.0); }
 
+// The calendar day and the millisecond of that day, to the nearest millisecond.
+struct DayAndMs {
+    QDate date;
+    int msOfDay;
+};
+
+DayAndMs splitDayTime(DayTime t) {
+    const int64_t totalMs = roundedMilliseconds(t);
+    const int64_t dayMs = 86400000;
+    const int64_t days = totalMs >= 0 ? totalMs / dayMs : -((-totalMs + dayMs - 1) / dayMs);
+    return {kEpoch.addDays(days), int(totalMs - days * dayMs)};
+}
+
 void appendTwo(std::string& out, int v) {
     out.push_back(char('0' + (v / 10) % 10));
     out.push_back(char('0' + v % 10));
@@ -29,11 +42,8 @@ DayTime dayTimeFromUnixSeconds(double unixSeconds) {
 }
 
 double unixSecondsFromDayTime(DayTime t) {
-    const int64_t totalMs = roundedMilliseconds(t);
-    const int64_t dayMs = 86400000;
-    const int64_t days = totalMs >= 0 ? totalMs / dayMs : -((-totalMs + dayMs - 1) / dayMs);
-    const int msOfDay = int(totalMs - days * dayMs);
-    const QDateTime local(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(msOfDay));
+    const DayAndMs split = splitDayTime(t);
+    const QDateTime local(split.date, QTime::fromMSecsSinceStartOfDay(split.msOfDay));
     return double(local.toMSecsSinceEpoch()) / 1000.0;
 }
 
@@ -45,11 +55,9 @@ DayTime makeDayTime(int year, int month, int day, int hour, int minute, int seco
 }
 
 CivilTime civilTime(DayTime t) {
-    const int64_t totalMs = roundedMilliseconds(t);
-    const int64_t dayMs = 86400000;
-    const int64_t days = totalMs >= 0 ? totalMs / dayMs : -((-totalMs + dayMs - 1) / dayMs);
-    int msOfDay = int(totalMs - days * dayMs);
-    const QDate date = kEpoch.addDays(days);
+    const DayAndMs split = splitDayTime(t);
+    const QDate& date = split.date;
+    int msOfDay = split.msOfDay;
     CivilTime c{};
     c.year = date.year();
     c.month = date.month();

@@ -1,0 +1,8 @@
+// Arbitrary bytes as text-form frames through the serial and network intake steps, then the
+// decoder. See FuzzIntake.h for the layout of an input.
+#include "fuzz/FuzzIntake.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    aerotrace::fuzz::runIntake(data, size, false);
+    return 0;
+}

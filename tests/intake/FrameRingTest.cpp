@@ -1,0 +1,83 @@
+// Pushing frames into the ring: overflow, the counters and the Memo1 listing.
+#include <gtest/gtest.h>
+
+#include "IntakeFixture.h"
+
+using namespace aerotrace;
+using namespace aerotrace::testing;
+
+namespace {
+
+RawFrame numbered(int n, bool fromNetwork = false) {
+    RawFrame f;
+    f.data[0] = 0x5D;
+    f.data[1] = uint8_t(n >> 8);
+    f.data[2] = uint8_t(n);
+    f.fromNetwork = fromNetwork ? 1 : 0;
+    return f;
+}
+int numberOf(const RawFrame& f) {
+    return f.data[1] << 8 | f.data[2];
+}
+
+TEST_F(IntakeFixture, FullRingGivesUpOnlyItsOldestFrame) {
+    for (int n = 1; n <= 1023; ++n) intake.getnextframe(numbered(n));
+    EXPECT_EQ(station.ring.waiting(), 1023);
+    EXPECT_EQ(station.memo1.count(), 0u);
+
+    intake.getnextframe(numbered(1024));
+    intake.getnextframe(numbered(1025));
+    EXPECT_EQ(memoLinesStartingWith("### RAW-data buffer overflow"), 2);
+    const std::vector<RawFrame> frames = drain();
+    ASSERT_EQ(frames.size(), 1023u);
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(numberOf(frames[i]), int(i) + 3);
+    EXPECT_EQ(station.counters.frameCount, 1025);
+}
+
+TEST_F(IntakeFixture, RingKeepsOrderAcrossTheWrap) {
+    std::vector<int> taken;
+    RawFrame f;
+    for (int n = 1; n <= 3000; ++n) {
+        intake.getnextframe(numbered(n));
+        if (n % 3 == 0)
+            while (station.ring.take(f)) taken.push_back(numberOf(f));
+    }
+    ASSERT_EQ(taken.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(taken[i], i + 1);
+    EXPECT_EQ(station.memo1.count(), 0u);
+}
+
+TEST_F(IntakeFixture, CountersTellSerialFromNetworkFrames) {
+    intake.getnextframe(numbered(1));
+    station.options.autoRegulation = true;
+    intake.getnextframe(numbered(2));
+    intake.getnextframe(numbered(3, true));
+    EXPECT_EQ(station.counters.frameCount, 3);
+    EXPECT_EQ(station.counters.localFrameCount, 2);
+    EXPECT_EQ(station.counters.agcFrameCount, 1);
+}
+
+struct ListingCase {
+    bool rawListing, displayMaximised, listed;
+};
+
+class Listing : public IntakeFixture, public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(Listing, StoredFrameIsListedWithAll28Digits) {
+    station.options.rawListing = GetParam().rawListing;
+    station.options.displayMaximised = GetParam().displayMaximised;
+    TrxString rx = buffer("*5d4840d6e9b1e6;\r\n*8D4840D6202CC371C32CE0576098;\r\n");
+    intake.flushFrames(rx, false, false);
+    const std::vector<std::string> expected =
+        GetParam().listed ? std::vector<std::string>{"*5D4840D6E9B1E600000000000000;",
+                                                     "*8D4840D6202CC371C32CE0576098;"}
+                          : std::vector<std::string>{};
+    EXPECT_EQ(station.memo1.lines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Listing,
+                         ::testing::Values(ListingCase{true, false, true},
+                                           ListingCase{true, true, false},
+                                           ListingCase{false, false, false}));
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The serial and network intake steps: arrival times, the frame form the options select,
+// bursts larger than the ring, and the bounds on what waits.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "IntakeFixture.h"
+
+using namespace aerotrace;
+using namespace aerotrace::testing;
+
+namespace {
+
+const std::string kLong = "8D4840D6202CC371C32CE0576098";
+const std::string kShort = "5D4840D6E9B1E6";
+constexpr DayTime kCycle = 0.016 * kOneSecond;
+
+std::string textLine(int n) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "8D%06X202CC371C32CE0576098", n);
+    return "*" + std::string(digits) + ";\r\n";
+}
+
+// A long binary frame numbered n, its 0x1A bytes doubled as the decoders send them.
+std::string binaryFrame(int n) {
+    const uint8_t body[] = {0,
+                            0,
+                            uint8_t(n >> 16),
+                            uint8_t(n >> 8),
+                            uint8_t(n),
+                            0,
+                            0x1A,
+                            0x8D,
+                            uint8_t(n >> 16),
+                            uint8_t(n >> 8),
+                            uint8_t(n),
+                            0x20,
+                            0x2C,
+                            0xC3,
+                            0x71,
+                            0xC3,
+                            0x2C,
+                            0xE0,
+                            0x57,
+                            0x60,
+                            0x98};
+    std::string s = "\x1A\x33";
+    for (uint8_t b : body) {
+        s.push_back(char(b));
+        if (b == 0x1A) s.push_back(char(b));
+    }
+    return s;
+}
+
+std::string expectedHex(int n) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "8D%06X202CC371C32CE0576098", n);
+    return digits;
+}
+
+class SerialStep : public IntakeFixture {};
+
+TEST_F(SerialStep, StampsTheArrivalAndLogsEachChunk) {
+    station.options.serialLogEnabled = true;
+    station.logs.StartUsbLog();
+    intake.serialChunkArrived("");
+    EXPECT_DOUBLE_EQ(intake.serialRx.rxTime, start);
+    EXPECT_DOUBLE_EQ(intake.serialRx.prevTime, start);
+
+    station.clock.set(start + kOneSecond);
+    intake.serialChunkArrived("*" + kShort + ";\r\n");
+    EXPECT_DOUBLE_EQ(intake.serialRx.rxTime, start + kOneSecond);
+    EXPECT_DOUBLE_EQ(intake.serialRx.prevTime, start);  // kept until the buffer is cleared
+    station.logs.StopUsbLog();
+
+    std::ifstream in(station.logs.serialPath(), std::ios::binary);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_TRUE(log.str().ends_with("\r\n>>*" + kShort + ";\r\n<<\r\n")) << log.str();
+}
+
+TEST_F(SerialStep, FrameArrivingInPiecesTakesTheTimeOfTheChunkThatLetItBeCut) {
+    const std::string stream = "*" + kLong + ";\r\n*" + kShort + ";\r\n";
+    std::vector<DayTime> cutAt;
+    for (std::size_t i = 0; i < stream.size(); i += 5) {
+        station.clock.set(start + double(i) * kCycle);
+        intake.serialChunkArrived(std::string_view(stream).substr(i, 5));
+        for (const RawFrame& f : drain()) cutAt.push_back(f.time);
+    }
+    // The long frame is cut once more than 42 characters wait: with the chunk ending at 45.
+    ASSERT_EQ(cutAt.size(), 1u);
+    EXPECT_DOUBLE_EQ(cutAt[0], start + 40 * kCycle);
+
+    station.clock.set(start + kOneSecond);
+    EXPECT_EQ(intake.flushSerial(), CutResult::AllCut);
+    const std::vector<RawFrame> last = drain();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(frameHex(last[0]), kShort);
+    EXPECT_DOUBLE_EQ(last[0].time, start + 45 * kCycle);  // the last chunk's arrival
+    EXPECT_EQ(intake.serialRx.text, "");
+}
+
+struct FormCase {
+    const char* name;
+    bool network;
+    DecoderType decoderType;
+    bool kestrelBinary, beastBinaryFormat, netBinary;
+    bool binary;  // the form that must be read
+};
+
+class FormChoice : public IntakeFixture, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(FormChoice, OptionsSelectTheForm) {
+    const FormCase& c = GetParam();
+    station.options.decoderType = c.decoderType;
+    station.options.kestrelBinary = c.kestrelBinary;
+    station.options.beastBinaryFormat = c.beastBinaryFormat;
+    station.options.netBinary = c.netBinary;
+    // One frame of each form, neither holding a byte the other form's cutter looks for.
+    const std::string binary =
+        bytes({0x1A, 0x32, 0, 0, 0, 0, 0, 1, 0x10, 0x02, 0xE1, 0x98, 0x38, 0x5F, 0x09, 0x1B});
+    const std::string chunk = binary + "*" + kLong + ";\r\n";
+    if (c.network) {
+        intake.netChunkArrived(chunk);
+        intake.WorkoffNet();
+        intake.flushNet();
+    } else {
+        intake.serialChunkArrived(chunk);
+        intake.flushSerial();
+    }
+    const std::vector<RawFrame> frames = drain();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frameHex(frames[0]), c.binary ? "02E198385F091B" : kLong);
+    EXPECT_EQ(frames[0].fromNetwork, c.network ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormChoice,
+    ::testing::Values(
+        FormCase{"NoDecoder", false, DecoderType::None, true, true, true, false},
+        FormCase{"KestrelText", false, DecoderType::Kestrel, false, true, true, false},
+        FormCase{"KestrelBinary", false, DecoderType::Kestrel, true, false, false, true},
+        FormCase{"BeastText", false, DecoderType::Beast, true, false, true, false},
+        FormCase{"BeastBinary", false, DecoderType::Beast, false, true, false, true},
+        FormCase{"RxControlIsText", false, DecoderType::RxControl, true, true, true, false},
+        FormCase{"NetworkText", true, DecoderType::Beast, false, true, false, false},
+        FormCase{"NetworkBinary", true, DecoderType::None, false, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BurstCase {
+    const char* name;
+    bool network, binary;
+};
+
+class Burst : public IntakeFixture, public ::testing::WithParamInterface<BurstCase> {
+  protected:
+    void SetUp() override {
+        IntakeFixture::SetUp();
+        station.options.decoderType = DecoderType::Beast;
+        station.options.beastBinaryFormat = GetParam().binary;
+        station.options.netBinary = GetParam().binary;
+    }
+    std::string makeBurst(std::size_t size, int& count) {
+        std::string burst;
+        count = 0;
+        while (burst.size() < size) {
+            ++count;
+            burst += GetParam().binary ? binaryFrame(count) : textLine(count);
+        }
+        return burst;
+    }
+    // One main cycle: the intake step, then the decoder empties the ring.
+    CutResult cycle(std::string_view chunk, std::vector<RawFrame>& taken) {
+        station.clock.set(station.clock.now() + kCycle);
+        CutResult result;
+        if (GetParam().network) {
+            intake.netChunkArrived(chunk);
+            result = intake.WorkoffNet();
+        } else {
+            result = intake.serialChunkArrived(chunk);
+        }
+        for (const RawFrame& f : drain()) taken.push_back(f);
+        return result;
+    }
+    TrxString& rx() { return GetParam().network ? intake.netRx : intake.serialRx; }
+};
+
+TEST_P(Burst, BurstOf50000BytesInOneReadLosesNoFrame) {
+    int count = 0;
+    const std::string burst = makeBurst(50000, count);
+    ASSERT_GT(count, 1100);  // more than the ring holds
+
+    std::vector<RawFrame> taken;
+    EXPECT_EQ(cycle(burst, taken), CutResult::RingFull);
+    EXPECT_EQ(taken.size(), 1023u);
+    for (int i = 0; i < 10 && cycle("", taken) == CutResult::RingFull; ++i) {
+    }
+    if (GetParam().network)
+        intake.flushNet();
+    else
+        intake.flushSerial();
+    for (const RawFrame& f : drain()) taken.push_back(f);
+
+    ASSERT_EQ(taken.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) ASSERT_EQ(frameHex(taken[i]), expectedHex(i + 1)) << i;
+    // Nothing but the zero-time line of the binary form.
+    EXPECT_EQ(station.memo1.count(), GetParam().binary ? 1u : 0u);
+    EXPECT_EQ(memoLinesStartingWith("###"), 0);
+}
+
+TEST_P(Burst, EndlessGarbageStaysBounded) {
+    uint32_t seed = 12345;
+    std::string chunk(64 * 1024, '\0');
+    std::vector<RawFrame> taken;
+    for (int round = 0; round < 64; ++round) {  // 4 MiB
+        for (char& c : chunk) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        cycle(chunk, taken);
+        ASSERT_LE(rx().text.size(), GetParam().binary ? 23u + 44u : 42u);
+    }
+    EXPECT_EQ(memoLinesStartingWith("###"), 0);
+}
+
+TEST_P(Burst, BacklogPastTheLimitLosesItsOldestBytesAndSaysSoOnce) {
+    // Far more than the bound arrives while the decoder takes nothing.
+    int count = 0;
+    const std::string block = makeBurst(256 * 1024, count);
+    for (int i = 0; i < 16; ++i) {  // 4 MiB
+        if (GetParam().network)
+            intake.netChunkArrived(block);
+        else
+            intake.serialChunkArrived(block);
+    }
+    const std::string& waiting = GetParam().network ? intake.netIn : intake.serialRx.text;
+    EXPECT_LE(waiting.size(), Intake::kBufferLimit);
+    EXPECT_GT(rx().droppedBytes, int64_t(2 * Intake::kBufferLimit));
+    EXPECT_EQ(memoLinesStartingWith(GetParam().network ? "### network input overflow"
+                                                       : "### serial input overflow"),
+              1);
+
+    // The newest frames are the ones kept: the last one sent arrives.
+    std::vector<RawFrame> taken;
+    for (const RawFrame& f : drain()) taken.push_back(f);
+    for (int i = 0; i < 1000 && cycle("", taken) == CutResult::RingFull; ++i) {
+    }
+    if (GetParam().network)
+        intake.flushNet();
+    else
+        intake.flushSerial();
+    for (const RawFrame& f : drain()) taken.push_back(f);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(frameHex(taken.back()), expectedHex(count));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Burst,
+                         ::testing::Values(BurstCase{"SerialText", false, false},
+                                           BurstCase{"SerialBinary", false, true},
+                                           BurstCase{"NetworkText", true, false},
+                                           BurstCase{"NetworkBinary", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Decoder time tags to local time: the zero time, re-synchronisation and the gauge.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "IntakeFixture.h"
+
+using namespace aerotrace;
+using namespace aerotrace::testing;
+
+namespace {
+
+const std::string kShort = "5D4840D6E9B1E6";
+
+double seconds(DayTime t) {
+    return t * kSecondsPerDay;
+}
+
+struct TagPairCase {
+    const char* name;
+    int clockHz;
+    std::string firstTag, secondTag;  // 12 hex digits each
+    double secondsApart;
+};
+
+class TagPair : public IntakeFixture, public ::testing::WithParamInterface<TagPairCase> {};
+
+TEST_P(TagPair, TagDifferenceIsTimeDifference) {
+    const TagPairCase& c = GetParam();
+    station.options.tagClockHz = c.clockHz;
+    TrxString rx = buffer("@" + c.firstTag + kShort + ";\r\n@" + c.secondTag + kShort + ";\r\n");
+    intake.flushFrames(rx, false, false);
+    const std::vector<RawFrame> frames = drain();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_DOUBLE_EQ(frames[0].time, start);  // the first tag sets the zero time
+    EXPECT_NEAR(seconds(frames[1].time - frames[0].time), c.secondsApart, 1e-5);
+    EXPECT_EQ(station.counters.timeTagSeen, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TagPair,
+    ::testing::Values(
+        TagPairCase{"TwelveMegahertz", 12'000'000, "000000000000", "000000B71B00", 1.0},
+        TagPairCase{"TwentyMegahertz", 20'000'000, "000000000000", "000001312D00", 1.0},
+        TagPairCase{"LowHalfCarriesIntoHigh", 12'000'000, "000000FFFFFF", "000001B71AFF", 1.0},
+        TagPairCase{"LowerCaseDigits", 12'000'000, "00000a000000", "00000a5b8d80", 0.5},
+        TagPairCase{"HalfASecondBack", 12'000'000, "000100B71B00", "0001005B8D80", -0.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class TimeTag : public IntakeFixture {
+  protected:
+    TrxString rx;
+    void SetUp() override {
+        IntakeFixture::SetUp();
+        rx = buffer("");
+    }
+    // Tag time in days for a count of seconds.
+    static double tag(double s) { return s * kOneSecond; }
+};
+
+TEST_F(TimeTag, FirstTagInitiatesTheZeroTimeOnce) {
+    EXPECT_DOUBLE_EQ(intake.TAG2Time(rx, tag(100)), start);
+    EXPECT_NEAR(seconds(intake.zeroTime), seconds(start) - 100, 1e-4);
+    EXPECT_NEAR(seconds(intake.TAG2Time(rx, tag(101))), seconds(start) + 1, 1e-4);
+    EXPECT_EQ(station.memo1.lines(),
+              std::vector<std::string>{"initiate 0-time to 2026/12/21,09:03:50.000"});
+    EXPECT_EQ(intake.zeroTimeCorrections, 0);
+}
+
+TEST_F(TimeTag, TagMoreThanTwoSecondsAheadIsAdjusted) {
+    intake.TAG2Time(rx, tag(100));
+    EXPECT_NEAR(seconds(intake.TAG2Time(rx, tag(101.9))), seconds(start) + 1.9, 1e-4);
+    EXPECT_EQ(intake.zeroTimeCorrections, 0);
+
+    EXPECT_DOUBLE_EQ(intake.TAG2Time(rx, tag(102.5)), start);
+    EXPECT_EQ(intake.zeroTimeCorrections, 1);
+    EXPECT_EQ(station.memo1.lines().back(), "adjust 0-time to 09:03:47.500");
+}
+
+TEST_F(TimeTag, TagMoreThanTwoSecondsBeforeThePreviousArrivalIsFixed) {
+    intake.TAG2Time(rx, tag(100));
+    rx.rxTime = start + 10 * kOneSecond;  // prevTime stays at start
+    EXPECT_NEAR(seconds(intake.TAG2Time(rx, tag(98.1))), seconds(start) - 1.9, 1e-4);
+    EXPECT_EQ(station.memo1.count(), 1u);
+
+    EXPECT_DOUBLE_EQ(intake.TAG2Time(rx, tag(97.5)), rx.rxTime);
+    EXPECT_EQ(intake.zeroTimeCorrections, -1);
+    EXPECT_EQ(station.memo1.lines().back(), "time out of range, fixed");
+}
+
+TEST_F(TimeTag, GaugeShowsTheDeviationOnlyWhenSwitchedOn) {
+    intake.TAG2Time(rx, tag(100));
+    intake.TAG2Time(rx, tag(103));  // adjusted
+    EXPECT_EQ(station.status.timeGauge, 0);
+    EXPECT_EQ(station.status.timeKorrLabel, "");
+
+    station.options.showTimeGauge = true;
+    intake.TAG2Time(rx, tag(102));  // 1 s behind the arrival: 50 fiftieths
+    EXPECT_EQ(station.status.timeGauge, 50);
+    rx.prevTime = 0;
+    intake.TAG2Time(rx, tag(90));  // 13 s behind: the gauge stops at 3 s
+    EXPECT_EQ(station.status.timeGauge, 150);
+    intake.TAG2Time(rx, tag(110));  // ahead: adjusted, and the count shown
+    EXPECT_EQ(station.status.timeGauge, -150);
+    EXPECT_EQ(station.status.timeKorrLabel, "2");
+}
+
+struct BadTagCase {
+    const char* name;
+    std::string tag;
+    std::string errorLine;
+};
+
+class BadTag : public IntakeFixture, public ::testing::WithParamInterface<BadTagCase> {};
+
+TEST_P(BadTag, FrameKeepsItsArrivalTimeAndTheErrorLogNamesTheHalf) {
+    station.options.errorLogEnabled = true;
+    station.logs.StartErrorLog();
+    TrxString rx = buffer("@" + GetParam().tag + kShort + ";");
+    intake.flushFrames(rx, false, false);
+    station.logs.StopErrorLog();
+
+    const std::vector<RawFrame> frames = drain();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frameHex(frames[0]), kShort);
+    EXPECT_DOUBLE_EQ(frames[0].time, start);
+    EXPECT_EQ(intake.zeroTime, 0);
+
+    std::ifstream in(station.logs.errorPath(), std::ios::binary);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("\r\n09:05:30 : " + GetParam().errorLine + "\r\n"), std::string::npos)
+        << log.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadTag,
+    ::testing::Values(BadTagCase{"High", "00G000B71B00", "GetZeitmarke H:>>00G000<<"},
+                      BadTagCase{"Low", "000000B71 00", "GetZeitmarke L:>>B71 00<<"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Asc2int, HexDigitsInEitherCaseAndZeroForTheRest) {
+    const std::string digits = "0123456789ABCDEFabcdef";
+    const int values[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                          11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        EXPECT_EQ(Intake::asc2int(digits[i]), values[i]);
+    for (char c : std::string("gG /:@`*;\x80\xff")) EXPECT_EQ(Intake::asc2int(c), 0) << int(c);
+}
+
+}  // namespace
