@@ -1,0 +1,80 @@
+#pragma once
+// Shared pieces of the decoder-link tests: a Qt application for the whole run, a bare
+// pseudo-terminal whose far end the test reads and writes itself, a simulated decoder on its
+// own thread, and a station in a temporary folder.
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "decoder/SimulatedDecoder.h"
+#include "station/Outlets.h"
+#include "station/Station.h"
+
+namespace aerotrace::test {
+
+// The far end of a pseudo-terminal; the link opens portPath().
+class RawPty {
+  public:
+    RawPty();
+    ~RawPty();
+    const std::string& portPath() const { return path_; }
+    // Everything the link has written so far.
+    std::string takeWritten();
+    // Bytes the link will find waiting.
+    void send(std::string_view bytes);
+    // The cable pulled.
+    void hangUp();
+
+  private:
+    int master_ = -1;
+    int keep_ = -1;
+    std::string path_;
+};
+
+// A simulated decoder polled on a thread of its own while the test drives the link.
+class SimThread {
+  public:
+    explicit SimThread(SimulatedDecoderConfig config);
+    ~SimThread();
+    SimulatedDecoder& decoder() { return decoder_; }
+    const std::string& portPath() const { return decoder_.portPath(); }
+    // The commands received, each as sent.
+    std::vector<std::string> received() const { return decoder_.received(); }
+    // Stops the thread and closes the terminal as a pulled cable would.
+    void hangUp();
+
+  private:
+    SimulatedDecoder decoder_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A message box that records what it was asked.
+struct RecordingMessageBox : MessageBoxOutlet {
+    void warning(std::string_view text) override { warnings.emplace_back(text); }
+    bool confirm(std::string_view title, std::string_view text) override {
+        questions.emplace_back(std::string(title) + "|" + std::string(text));
+        return answer;
+    }
+    std::vector<std::string> warnings;
+    std::vector<std::string> questions;
+    bool answer = false;
+};
+
+// A station in a temporary folder whose link talks to the given terminal.
+struct LinkStation {
+    explicit LinkStation(const std::string& portPath);
+    ~LinkStation();
+    DecoderLink& link() { return station->decoderLink; }
+    bool memoHas(std::string_view line) const { return station->memo1.contains(line); }
+
+    QTemporaryDir folder;
+    RecordingMessageBox box;
+    std::unique_ptr<Station> station;
+};
+
+}  // namespace aerotrace::test

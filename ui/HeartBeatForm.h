@@ -1,0 +1,46 @@
+#pragma once
+// The decoder status window "HeartBeat - decoder status of the last 5 minutes": the five
+// graphs of the decoder's status reports. Created hidden at start-up and kept for the run;
+// the station's heartbeat ring asks it to redraw while it is shown.
+#include <QRect>
+#include <QWidget>
+
+#include "decoder/HeartbeatPainter.h"
+
+class QLabel;
+
+namespace aerotrace {
+
+class Station;
+
+class THeartBeatForm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit THeartBeatForm(Station& station, QWidget* parent = nullptr);
+    ~THeartBeatForm() override;
+
+    // `decoderstatus1Click` (menu item, `ToolButton24`, the window's "Close"): flips the
+    // menu check and shows or hides the window at its remembered place.
+    void decoderstatus1Click();
+    bool decoderStatusChecked() const { return checked_; }
+    // `Button2` "Erase Data".
+    void eraseheartdata();
+    void redraw();
+
+    const HeartbeatPainter& painter() const { return painter_; }
+    // The remembered place: stored when the window is hidden, used when it is shown.
+    QRect windowPlace;
+
+  signals:
+    void checkChanged(bool checked);
+
+  private:
+    Station& station_;
+    HeartbeatPainter painter_;
+    bool checked_ = false;
+    QLabel *uImage_, *hImage_, *dImage_, *fImage2_, *fImage_;
+    QLabel *hScale_, *dScale_, *fScale_;
+    QLabel *label8_, *label9_, *label10_, *label11_, *label12_;
+};
+
+}  // namespace aerotrace
