@@ -16,6 +16,7 @@
 #include "intake/Replay.h"
 #include "station/Station.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
@@ -65,7 +66,10 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
 
+    // With a window, warnings such as a missing data file come as message boxes.
+    aerotrace::WidgetMessageBoxes messageBoxes;
     auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
+    if (!options.headless) station->outlets.messageBox = &messageBoxes;
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
     std::unique_ptr<aerotrace::Console> console;
     if (options.headless)

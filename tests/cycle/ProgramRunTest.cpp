@@ -75,6 +75,13 @@ TEST_F(ProgramRunTest, WithoutPrintDecodedStandardOutputStaysEmpty) {
 }
 
 TEST_F(ProgramRunTest, WindowReplaysTheSameRecording) {
+    // With a window, a missing data file is a message box that waits for its OK: give the
+    // program empty ones.
+    QDir(home.path()).mkpath(QStringLiteral("extra"));
+    for (const char* name : {"extra/icao24plus.txt", "extra/state_icao24.txt"}) {
+        QFile file(home.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     const ProgramResult r = runProgram("aerotrace", {"--replay", kRecording, "--speed", "0",
                                                      "--exit-at-end", "--home", home.path()});
     EXPECT_FALSE(r.crashed);

@@ -1,0 +1,25 @@
+#include "ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace aerotrace {
+namespace {
+
+// The core's texts are 8-bit.
+QString text8(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QWidget* topWindow() { return QApplication::activeWindow(); }
+
+}  // namespace
+
+void WidgetMessageBoxes::warning(std::string_view text) {
+    QMessageBox::warning(topWindow(), QStringLiteral("Aerotrace"), text8(text));
+}
+
+bool WidgetMessageBoxes::confirm(std::string_view title, std::string_view text) {
+    return QMessageBox::question(topWindow(), text8(title), text8(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+}  // namespace aerotrace
