@@ -26,7 +26,9 @@ uint32_t SignedField(double value, double lsb, int bits) {
 }
 
 // An angle in degrees brought into -180 .. 180, as the signed angle fields carry it.
-double SignedAngle(double degrees) { return cpr::Mod(degrees + 180.0, 360.0) - 180.0; }
+double SignedAngle(double degrees) {
+    return cpr::Mod(degrees + 180.0, 360.0) - 180.0;
+}
 
 void PutAddress(Frame& frame, uint32_t address) {
     // bits 9-32: AA
@@ -48,9 +50,9 @@ Frame SurveillanceReply(int df, int fs, int dr, int um, int code13, const Field5
 
 void PutCpr(Field56& me, double latitude, double longitude, bool odd, cpr::Kind kind) {
     const cpr::Encoded e = cpr::Encode(latitude, longitude, odd, kind);
-    PutBits(me.data(), 22, 1, odd ? 1 : 0);          // ME 22: F
-    PutBits(me.data(), 23, 17, uint32_t(e.lat));     // ME 23-39: CPR latitude
-    PutBits(me.data(), 40, 17, uint32_t(e.lon));     // ME 40-56: CPR longitude
+    PutBits(me.data(), 22, 1, odd ? 1 : 0);       // ME 22: F
+    PutBits(me.data(), 23, 17, uint32_t(e.lat));  // ME 23-39: CPR latitude
+    PutBits(me.data(), 40, 17, uint32_t(e.lon));  // ME 40-56: CPR longitude
 }
 
 void PutCharacters(Field56& field, std::string_view text) {
@@ -92,9 +94,9 @@ int EncodeIdentity(int modeA) {
     // Each octal digit is X4 X2 X1; the ID field runs C1 A1 C2 A2 C4 A4 X B1 D1 B2 D2 B4 D4
     // from bit 12 down to bit 0.
     auto bit = [](int digit, int weight) { return (digit & weight) ? 1 : 0; };
-    return bit(c, 1) << 12 | bit(a, 1) << 11 | bit(c, 2) << 10 | bit(a, 2) << 9 |
-           bit(c, 4) << 8 | bit(a, 4) << 7 | bit(b, 1) << 5 | bit(d, 1) << 4 | bit(b, 2) << 3 |
-           bit(d, 2) << 2 | bit(b, 4) << 1 | bit(d, 4);
+    return bit(c, 1) << 12 | bit(a, 1) << 11 | bit(c, 2) << 10 | bit(a, 2) << 9 | bit(c, 4) << 8 |
+           bit(a, 4) << 7 | bit(b, 1) << 5 | bit(d, 1) << 4 | bit(b, 2) << 3 | bit(d, 2) << 2 |
+           bit(b, 4) << 1 | bit(d, 4);
 }
 
 int SixBitCode(char c) {
@@ -158,8 +160,7 @@ Frame IdentityReply(uint32_t address, int fs, int dr, int um, int modeA) {
     return frame;
 }
 
-Frame CommBIdentityReply(uint32_t address, int fs, int dr, int um, int modeA,
-                         const Field56& mb) {
+Frame CommBIdentityReply(uint32_t address, int fs, int dr, int um, int modeA, const Field56& mb) {
     Frame frame = SurveillanceReply(21, fs, dr, um, EncodeIdentity(modeA), &mb);
     SetParity(frame, address);
     return frame;

@@ -62,8 +62,7 @@ Frame CommBAltitudeReply(uint32_t address, int fs, int dr, int um, double altitu
                          const Field56& mb);
 // DF5 surveillance identity reply and DF21 Comm-B identity reply; modeA 0..07777.
 Frame IdentityReply(uint32_t address, int fs, int dr, int um, int modeA);
-Frame CommBIdentityReply(uint32_t address, int fs, int dr, int um, int modeA,
-                         const Field56& mb);
+Frame CommBIdentityReply(uint32_t address, int fs, int dr, int um, int modeA, const Field56& mb);
 // DF11 all-call reply: an acquisition squitter with code 0, or the reply to a radar's
 // all-call with its interrogator code (II 1..15, SI codes as 16 + SI).
 Frame AllCallReply(uint32_t address, int ca, int interrogatorCode);
