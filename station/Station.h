@@ -1,6 +1,6 @@
 #pragma once
-// The one object that owns all program state for the whole run. The main window owns one
-// and shows it; a headless run or a tool owns one with no window.
+// The one object that owns all program state for the whole run. The program owns one, with
+// or without its window (which shows it); each tool owns one of its own.
 #include <string>
 
 #include "decode/CprDecoder.h"
