@@ -1,6 +1,7 @@
 #pragma once
 // The two receive buffers, cutting their bytes into frames (text and binary forms), decoder
 // time tags, and pushing frames into the ring.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,16 @@ enum class CutResult {
     AllCut,    // everything that can be cut now has been cut
     RingFull,  // the ring is full and frames still wait: run the decoder, then cut again
 };
+
+// The value of every byte as a hexadecimal digit; 0 for bytes that are none. A table,
+// because the text cutter looks up every digit of every frame.
+inline constexpr auto kHexValues = [] {
+    std::array<uint8_t, 256> values{};
+    for (int c = '0'; c <= '9'; ++c) values[c] = uint8_t(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = uint8_t(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) values[c] = uint8_t(c - 'a' + 10);
+    return values;
+}();
 
 class Intake {
   public:
@@ -84,7 +95,7 @@ class Intake {
     // The local time of tag time t (days); keeps zeroTime in step with the arrival times.
     DayTime TAG2Time(TrxString& rx, double t);
     // 0..15 for '0'..'9', 'A'..'F', 'a'..'f'; 0 for any other character.
-    static int asc2int(char c);
+    static int asc2int(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
     // Pushes one frame into the ring; when the ring is full the oldest waiting frame goes.
     void getnextframe(const RawFrame& frame);

@@ -12,13 +12,6 @@ constexpr std::size_t kLongDigits = 28;   // 14 bytes
 
 }  // namespace
 
-int Intake::asc2int(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
-}
-
 std::size_t Intake::cutTextFrame(std::string_view buf, TrxString& rx, bool fromNetwork,
                                  bool atEnd) {
     const std::size_t length = buf.size();
