@@ -7,9 +7,17 @@ AEROTRACE_PACKAGES=(
     xvfb xauth socat
 )
 
+# Peer stations the interop tests and benchmarks run beside ours on loopback (network
+# only, no radio). Installed without their recommended web server. The tests start their
+# own instances on ports they choose, so a system service the package may start is never
+# used; without the package those tests skip.
+AEROTRACE_PEER_PACKAGES=(
+    dump1090-mutability
+)
+
 missing_packages() {
     local p
-    for p in "${AEROTRACE_PACKAGES[@]}" "$@"; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             printf '%s\n' "$p"
         fi
@@ -17,18 +25,29 @@ missing_packages() {
 }
 
 ensure_packages() {
-    local missing
-    missing=$(missing_packages "$@")
-    [ -z "$missing" ] && return 0
+    local missing peers
+    missing=$(missing_packages "${AEROTRACE_PACKAGES[@]}" "$@")
+    peers=$(missing_packages "${AEROTRACE_PEER_PACKAGES[@]}")
+    [ -z "$missing" ] && [ -z "$peers" ] && return 0
     # shellcheck disable=SC2086
     if [ "$(id -u)" -eq 0 ]; then
-        echo "Installing: $(echo $missing)"
         apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+        if [ -n "$missing" ]; then
+            echo "Installing: $(echo $missing)"
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+        fi
+        if [ -n "$peers" ]; then
+            echo "Installing the peer stations: $(echo $peers)"
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $peers
+        fi
     else
-        echo "These Debian packages are missing; install them as root and run again:" >&2
-        echo "  apt-get install $(echo $missing)" >&2
-        exit 1
+        if [ -n "$missing" ]; then
+            echo "These Debian packages are missing; install them as root and run again:" >&2
+            echo "  apt-get install $(echo $missing)" >&2
+            exit 1
+        fi
+        echo "Not installed: $(echo $peers); the tests against these peer stations skip." >&2
+        echo "  apt-get install --no-install-recommends $(echo $peers)" >&2
     fi
 }
 

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Frame -> line latency and CPU per frame of the headless station at a paced 10,000 frames/s,
+# with one client on each of its servers, beside dump1090-mutability on the same feed.
+# Runs it twice: frames through the serial decoder port (a pseudo-terminal; both servers pass
+# lines on) and through the RAW-data client (TCP).
+#   bench/latency.sh [BUILD_DIR]        (default: build)
+# Environment: RATE (frames/s, 10000), DURATION (measured seconds, 30), AIRCRAFT (1000),
+# TICK_MS (the feed writes what is due every TICK_MS ms, 1).
+# Needs the ports 30003 and 7777 free (the station's servers listen on their defaults).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+rate=${RATE:-10000}
+duration=${DURATION:-30}
+aircraft=${AIRCRAFT:-1000}
+tick=${TICK_MS:-1}
+
+# The big build: a thousand aircraft do not fit the small one's 256 slots.
+cmake --build "$build" -j2 --target aerotrace-big aerotrace-sim latency >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/aerotrace-sim" --out "$work/traffic.rec" --duration $((duration + 10)) \
+    --aircraft "$aircraft" --rate "$rate" --seed 5
+
+peer=()
+if command -v dump1090-mutability >/dev/null; then
+    peer=(--dump1090 "$(command -v dump1090-mutability)")
+else
+    echo "dump1090-mutability is not installed: measuring the station alone." >&2
+fi
+
+status=0
+for feed in serial network; do
+    "$build/bench/latency" --aerotrace "$build/aerotrace-big" "${peer[@]}" \
+        --recording "$work/traffic.rec" --feed "$feed" --rate "$rate" \
+        --seconds "$duration" --warmup 3 --tick-ms "$tick" || status=$?
+    echo
+done
+exit "$status"
