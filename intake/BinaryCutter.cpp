@@ -59,9 +59,16 @@ std::size_t Intake::cutBinaryFrame(std::string_view buf, TrxString& rx, bool fro
     frame.fromNetwork = fromNetwork ? 1 : 0;
     uint64_t ticks = 0;
     for (std::size_t i = 0; i < kTagBytes; ++i) ticks = (ticks << 8) | body[i];
-    frame.time = TAG2Time(rx, double(ticks) / station_.options.tagClockHz / kSecondsPerDay);
-    StationCounters& counters = station_.counters;
-    if (counters.timeTagSeen < 3) ++counters.timeTagSeen;
+    // A tag of 0 is no time: stations that serve the binary form send it for frames that
+    // reached them without one. Taken as a time it would pull zeroTime about and move the
+    // frame by up to 2 s; the frame keeps its arrival time instead.
+    if (ticks == 0) {
+        frame.time = rx.rxTime;
+    } else {
+        frame.time = TAG2Time(rx, double(ticks) / station_.options.tagClockHz / kSecondsPerDay);
+        StationCounters& counters = station_.counters;
+        if (counters.timeTagSeen < 3) ++counters.timeTagSeen;
+    }
     for (std::size_t i = 0; i < frameBytes; ++i) frame.data[i] = body[kTagBytes + kLevelBytes + i];
     getnextframe(frame);
     return at;

@@ -135,8 +135,9 @@ TEST_F(IntakeFixture, EscapedFrameIsCutOnceItsLastByteArrives) {
 }
 
 TEST_F(IntakeFixture, DoubledEscapeInTheTagIsOneTagByte) {
-    // Tags 0 and 00 00 00 1A 00 00 = 1,703,936 ticks of the 12 MHz clock.
-    const std::string first = bytes({0x1A, 0x32, 0, 0, 0, 0, 0, 0, 0x40}) + kShortFrame.substr(9);
+    // Tags 1 and 00 00 00 1A 00 00 = 1,703,936 ticks of the 12 MHz clock (a tag of 0 would
+    // mean no time).
+    const std::string first = bytes({0x1A, 0x32, 0, 0, 0, 0, 0, 1, 0x40}) + kShortFrame.substr(9);
     const std::string second =
         bytes({0x1A, 0x32, 0, 0, 0, 0x1A, 0x1A, 0, 0, 0x40}) + kShortFrame.substr(9);
     TrxString rx = buffer(first + second);
@@ -144,7 +145,7 @@ TEST_F(IntakeFixture, DoubledEscapeInTheTagIsOneTagByte) {
     const std::vector<RawFrame> frames = drain();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frameHex(frames[1]), kShort);
-    EXPECT_NEAR((frames[1].time - frames[0].time) * kSecondsPerDay, 1703936 / 12e6, 1e-5);
+    EXPECT_NEAR((frames[1].time - frames[0].time) * kSecondsPerDay, (1703936 - 1) / 12e6, 1e-5);
     EXPECT_EQ(station.counters.timeTagSeen, 2);
 }
 

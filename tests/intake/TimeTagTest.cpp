@@ -150,3 +150,19 @@ TEST(Asc2int, HexDigitsInEitherCaseAndZeroForTheRest) {
 }
 
 }  // namespace
+
+// Stations serving the binary form send a tag of 0 for frames that came to them without one.
+TEST_F(TimeTag, BinaryFrameWithTagZeroKeepsItsArrivalTime) {
+    const std::string shortFrame = bytes({0x5D, 0x48, 0x40, 0xD6, 0xE9, 0xB1, 0xE6});
+    const std::string untagged = bytes({0x1A, '2', 0, 0, 0, 0, 0, 0, 0x40}) + shortFrame;
+    const std::string tagged = bytes({0x1A, '2', 0, 0, 0, 0, 0x10, 0, 0x40}) + shortFrame;
+    TrxString rx = buffer(untagged + tagged + untagged);
+    intake.flushFrames(rx, true, true);
+    const std::vector<RawFrame> frames = drain();
+    ASSERT_EQ(frames.size(), 3u);
+    for (const RawFrame& f : frames) EXPECT_DOUBLE_EQ(f.time, start);
+    // Only the real tag set the zero time, and nothing was corrected.
+    EXPECT_EQ(station.counters.timeTagSeen, 1);
+    EXPECT_EQ(intake.zeroTimeCorrections, 0);
+    EXPECT_EQ(station.memo1.count(), 1u);
+}
