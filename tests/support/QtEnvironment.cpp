@@ -1,5 +1,5 @@
-// The sockets and timers of the servers and the client need an event loop: one application
-// object for the whole test program.
+// Sockets, timers and processes want an application object with an event loop: one for the
+// whole test program. Linked into the test programs that need it (see tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ class QtEnvironment : public ::testing::Environment {
     void TearDown() override { app_.reset(); }
 
   private:
-    static inline char name_[] = "test_net";
+    static inline char name_[] = "aerotrace-test";
     static inline char* argvStore_[] = {name_, nullptr};
     int argc_ = 1;
     char** argv_ = argvStore_;
