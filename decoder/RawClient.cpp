@@ -104,6 +104,13 @@ void RawClient::ClientSocketConnect() {
 }
 
 void RawClient::ClientSocketDisconnect() {
+    // Nothing more follows what the station sent before it went: cut its last frames now,
+    // which the cutter otherwise keeps until more bytes arrive (the next connection's, with
+    // their arrival time), and drop a frame it left half sent.
+    ClientSocketRead();
+    Intake& intake = station_.intake;
+    intake.WorkoffNet();
+    while (intake.flushNet() == CutResult::RingFull) station_.decoder.Decode();
     if (rawClientActive_) {
         station_.memo1.add("Client: lost connection");
         Timer2.start();

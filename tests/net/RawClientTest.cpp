@@ -170,13 +170,27 @@ TEST_F(RawClientTest, NoiseAndAStationClosingMidFrameLeaveTheIntakeBounded) {
     feed->disconnectFromHost();
 
     ASSERT_TRUE(waitFor([&] { return memoHas("Client: lost connection"); }));
-    const std::string& netIn = station.intake.netIn;
-    EXPECT_LE(netIn.size(), Intake::kBufferLimit);
-    EXPECT_TRUE(std::string_view(noise).ends_with(netIn));  // the newest bytes, unchanged
+    // The noise was cut at the close (within the bound), the half frame dropped.
+    EXPECT_TRUE(station.intake.netIn.empty());
+    EXPECT_TRUE(station.intake.netRx.text.empty());
+    EXPECT_GT(station.intake.netRx.droppedBytes, 0);
 
-    station.intake.WorkoffNet();  // cutting and decoding the noise harms nothing
-    station.decoder.Decode();
+    station.decoder.Decode();  // decoding what the noise gave harms nothing
     EXPECT_TRUE(client.reconnecting());
+}
+
+TEST_F(RawClientTest, LastFrameBeforeTheStationClosesIsCutAtOnce) {
+    startConnected();
+    // One frame and nothing after it: the cutter alone would wait for more bytes.
+    send("*8DAB276023101332C73DA0504B6E;\r\n");
+    ASSERT_TRUE(waitNetIn(32));
+    feed->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return memoHas("Client: lost connection"); }));
+    RawFrame frame;
+    ASSERT_TRUE(station.ring.take(frame));
+    EXPECT_EQ(frame.data[1], 0xAB);
+    EXPECT_EQ(frame.fromNetwork, 1);
+    EXPECT_TRUE(station.ring.empty());
 }
 
 TEST_F(RawClientTest, StartingTowardsTheBuiltInStationShowsItsRegion) {
