@@ -30,6 +30,7 @@
 
 #include "decode/FrameBuilder.h"
 #include "decode/FrameCrc.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace aerotrace::bench {
 
@@ -92,24 +93,8 @@ inline bool portFree(int port) {
     return probe.listen(QHostAddress::Any, quint16(port));
 }
 
-// Runs the event loop until done() holds or limitMs has passed.
-inline bool waitFor(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-inline void runEventsFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    waitFor([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
+using testsupport::runEventsFor;
+using testsupport::waitFor;
 
 // The frames of a recording in the replay form ("<time> *HEX;" a line), as hex.
 inline std::vector<std::string> readRecordingFrames(const std::string& path) {

@@ -13,24 +13,6 @@
 
 namespace aerotrace::interop {
 
-bool waitFor(const std::function<bool()>& done, int limitMs) {
-    QTimer tick;
-    tick.start(2);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void runEventsFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    waitFor([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
-
 void waitUntilSteady(const std::function<std::size_t()>& size, int quietMs, int limitMs) {
     QElapsedTimer total, quiet;
     total.start();

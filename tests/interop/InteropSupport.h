@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "station/Station.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace aerotrace::interop {
 
-// Runs the event loop until done() holds. The limit only keeps a broken run from hanging;
-// nothing is timed.
-bool waitFor(const std::function<bool()>& done, int limitMs = 30000);
-// Runs the event loop for a while.
-void runEventsFor(int ms);
+using testsupport::runEventsFor;
+using testsupport::waitFor;
+
 // Runs the event loop until size() has not changed for quietMs (or limitMs has passed).
 void waitUntilSteady(const std::function<std::size_t()>& size, int quietMs, int limitMs);
 

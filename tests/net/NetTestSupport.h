@@ -16,29 +16,12 @@
 #include <vector>
 
 #include "station/Station.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace aerotrace::nettest {
 
-// Runs the event loop until done() holds. The limit only keeps a broken build from hanging;
-// nothing is timed.
-inline bool waitFor(const std::function<bool()>& done, int limitMs = 20000) {
-    QTimer tick;
-    tick.start(2);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// Runs the event loop for a while, to see that something does not happen.
-inline void runEventsFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    waitFor([&] { return clock.elapsed() >= ms; });
-}
+using testsupport::runEventsFor;
+using testsupport::waitFor;
 
 // A program that connects to one of the station's servers and keeps what it receives.
 class Peer {
