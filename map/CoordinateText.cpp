@@ -1,9 +1,8 @@
 #include "map/CoordinateText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 #include "map/Projection.h"
@@ -12,16 +11,24 @@ namespace aerotrace {
 
 std::string formatFixed(double v, int precision, int decimals) {
     if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
-    // Wide enough for the largest double in fixed notation.
+    // Wide enough for the largest double in fixed notation. std::to_chars rounds exactly
+    // as printf's "%.*e" / "%.*f" do (to nearest, ties to even on the exact binary value),
+    // without the locale and format parsing that cost on every position line.
     char buf[400];
+    char* const last = buf + sizeof buf;
     // Round to the significant digits first, then lay out the places.
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-    const double rounded = std::strtod(buf, nullptr);
-    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string text(buf, std::size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
-    if (text.starts_with('-') && text.find_first_of("123456789") == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    auto r = std::to_chars(buf, last, v, std::chars_format::scientific, std::max(precision - 1, 0));
+    double rounded = v;
+    if (r.ec == std::errc()) std::from_chars(buf, r.ptr, rounded);
+    r = std::to_chars(buf, last, rounded, std::chars_format::fixed, std::max(decimals, 0));
+    const char* end = r.ec == std::errc() ? r.ptr : buf;
+    const char* begin = buf;
+    // A value that rounds to zero prints without its sign.
+    if (begin != end && *begin == '-' && std::find_if(begin, end, [](char c) {
+                                             return c >= '1' && c <= '9';
+                                         }) == end)
+        ++begin;
+    return std::string(begin, end);
 }
 
 std::string koordtostr_Grad(double v, CoordinateFormat format) {

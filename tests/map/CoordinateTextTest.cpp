@@ -46,6 +46,24 @@ TEST(CoordinateTextTest, FixedNotationRoundsToTheSignificantDigitsFirst) {
     EXPECT_EQ(formatFixed(1e300, 7, 4).size(), 306u);  // long, and nothing cut off
 }
 
+TEST(CoordinateTextTest, FixedNotationRoundsOnTheExactBinaryValue) {
+    struct Case {
+        double value;
+        int precision, decimals;
+        const char* text;
+    } const cases[] = {
+        {-0.00004, 7, 4, "0.0000"},           // rounds to zero: no sign left
+        {0.00005, 7, 4, "0.0001"},            // stored a little above the half
+        {0.00015, 7, 4, "0.0001"},            // stored a little below the half
+        {2.5, 15, 0, "2"},                    // an exact half goes to the even digit
+        {-14.99995, 7, 4, "-15.0000"},        // the carry runs into the integer part
+        {123456789.0, 7, 4, "123456800.0000"},  // cut to seven significant digits
+        {12.345, 4, 2, "12.35"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.precision, c.decimals), c.text) << c.value;
+}
+
 TEST(CoordinateTextTest, HeadingTextHonoursTheHeadingRange) {
     struct Case {
         double degrees;
