@@ -112,13 +112,17 @@ void DecoderLink::disconnect() {
     if (!portOpen()) return;
     setOutputMode(0);
     KillCommunication();
+    resetDecoderControls();
+    station_.intake.netRx.clear();
+}
+
+void DecoderLink::resetDecoderControls() {
     portSelectionLocked(false);
     menus.rxControlButtons = false;
     menus.progressBar = false;
     menus.kestrelMenu = false;
     menus.beastMenu = false;
     station_.intake.serialRx.clear();
-    station_.intake.netRx.clear();
 }
 
 void DecoderLink::KillCommunication() {
@@ -149,12 +153,7 @@ void DecoderLink::portLost(std::string_view portName) {
     // The port is closed already: reset what a disconnect resets, without talking to it.
     outputMode_ = 0;
     setCycleTimer(rawClientActive());
-    portSelectionLocked(false);
-    menus.rxControlButtons = false;
-    menus.progressBar = false;
-    menus.kestrelMenu = false;
-    menus.beastMenu = false;
-    station_.intake.serialRx.clear();
+    resetDecoderControls();
 }
 
 // --- detection --------------------------------------------------------------------------

@@ -116,6 +116,9 @@ class DecoderLink final : public SerialSourceOutlet, public DecoderLinkOutlet {
     void detectBeast();
     void analogueReading(uint8_t channel, std::string_view name, std::string& label);
     void portSelectionLocked(bool locked);
+    // After the port is gone: the port choice free again, the decoder menus hidden, the
+    // serial buffer empty.
+    void resetDecoderControls();
     void portLost(std::string_view portName);
 
     Station& station_;
