@@ -407,10 +407,8 @@ void FrameDecoder::ShowDecodedLine(std::string_view text) {
 }
 
 void FrameDecoder::Airplot() {
-    if (station_.counters.paintTick > 13) {
-        station_.counters.paintTick = 0;
-        station_.view.repaintPPI(false, false);
-    }
+    // The redraw sets paintTick back to 0.
+    if (station_.counters.paintTick > 13) station_.view.repaintPPI(false, false);
 }
 
 void FrameDecoder::Memo2Click() {

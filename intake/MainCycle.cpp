@@ -63,10 +63,8 @@ void MainCycle::Timer1Timer() {
     if (station_.options.autoRegulation) ++ticks.agcTick;
 
     if (ticks.tableTick > kTableLimit) tableDuty();
-    if (counters.paintTick > kPaintLimit) {
-        counters.paintTick = 0;
-        station_.view.repaintPPI(false, false);
-    }
+    // The redraw sets paintTick back to 0.
+    if (counters.paintTick > kPaintLimit) station_.view.repaintPPI(false, false);
     if (ticks.watchFlightsTick > kWatchLimit) {
         ticks.watchFlightsTick = 0;
         out.watchList->WatchlistCheckAllflights();
