@@ -66,10 +66,12 @@ void DecoderLink::closePort() {
 }
 
 bool DecoderLink::Workoff() {
-    int64_t waiting = port_->bytesWaiting();
-    if (waiting > SerialPort::kReceiveBufferBytes) waiting = SerialPort::kReceiveBufferBytes;
-    readChunk_.resize(static_cast<size_t>(waiting));
-    const int64_t got = waiting > 0 ? port_->read(readChunk_.data(), waiting) : 0;
+    // What waits, and what the system moves up behind it while this reads, up to the
+    // receive buffer.
+    const int64_t waiting = port_->bytesWaiting();
+    readChunk_.resize(static_cast<size_t>(SerialPort::kReceiveBufferBytes));
+    const int64_t got =
+        waiting > 0 ? port_->read(readChunk_.data(), SerialPort::kReceiveBufferBytes) : 0;
     readChunk_.resize(static_cast<size_t>(got));
     return station_.intake.serialChunkArrived(readChunk_) == CutResult::RingFull;
 }

@@ -1,7 +1,15 @@
 // The decoder port on QSerialPort.
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "decoder/SerialPort.h"
@@ -10,8 +18,17 @@ namespace aerotrace {
 
 namespace {
 
+// QSerialPort opens and sets up the port (rates, flow control, the modem lines) and closes
+// it; the bytes go through its descriptor here. Left to itself, QSerialPort wakes the
+// program for every few hundred bytes a fast decoder sends, only to move them into its own
+// buffer; the main cycle reads every 16 ms anyway, so its read notifier stays off and the
+// descriptor is read when the link asks for bytes.
 class QtSerialPort final : public SerialPort {
   public:
+    QtSerialPort() {
+        lineCheck_.setInterval(kLineCheckMs);
+        QObject::connect(&lineCheck_, &QTimer::timeout, [this] { lineAlive(); });
+    }
     ~QtSerialPort() override { close(); }
 
     bool open(const SerialPortSettings& settings) override {
@@ -46,29 +63,60 @@ class QtSerialPort final : public SerialPort {
             port_->setDataTerminalReady(false);
             port_->setRequestToSend(false);
         }
+        descriptor_ = int(port_->handle());
+        quietReads();
+        lineCheck_.start();
         return true;
     }
 
     void close() override {
+        lineCheck_.stop();
         if (port_ && port_->isOpen()) {
             clearBuffers();
             port_->close();
         }
+        descriptor_ = -1;
     }
 
     bool isOpen() const override { return port_ && port_->isOpen(); }
 
     int64_t bytesWaiting() override {
-        if (!isOpen()) return 0;
-        // Takes what the system holds into the port's buffer, also when no event loop runs.
-        if (port_->bytesAvailable() < kReceiveBufferBytes) port_->waitForReadyRead(0);
-        return isOpen() ? port_->bytesAvailable() : 0;
+        if (!lineAlive()) return 0;
+        int inSystem = 0;
+        if (ioctl(descriptor_, FIONREAD, &inSystem) < 0) inSystem = 0;
+        return std::min<int64_t>(port_->bytesAvailable() + inSystem, kReceiveBufferBytes);
     }
 
     int64_t read(char* out, int64_t max) override {
         if (!isOpen() || max <= 0) return 0;
-        const int64_t n = port_->read(out, max);
-        return n < 0 ? 0 : n;
+        int64_t got = 0;
+        // Bytes QSerialPort took itself (while waiting for a write to finish, say) come first.
+        if (port_->bytesAvailable() > 0) {
+            got = std::max<int64_t>(port_->read(out, max), 0);
+            quietReads();  // reading through QSerialPort switched its notifier on again
+        }
+        int64_t sinceWait = 0;
+        while (got < max) {
+            const ssize_t n = ::read(descriptor_, out + got, std::size_t(max - got));
+            if (n > 0) {
+                got += n;
+                sinceWait += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            // Nothing waits (0 from a raw line, or "would block"), or the line failed.
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                lost();
+                break;
+            }
+            // A full terminal buffer was just emptied: the system moves up what arrived
+            // behind it on its own, within moments. Read every 16 ms, a fast decoder fills
+            // the buffer more than once per cycle.
+            if (sinceWait < kTerminalBufferBytes) break;
+            sinceWait = 0;
+            if (!waitFor(POLLIN, kRefillWaitMs)) break;
+        }
+        return got;
     }
 
     int64_t readWithTimeout(char* out, int64_t max, int timeoutMs) override {
@@ -77,23 +125,38 @@ class QtSerialPort final : public SerialPort {
         int64_t got = 0;
         while (isOpen() && got < max) {
             got += read(out + got, max - got);
-            if (got >= max) break;
+            if (got >= max || !isOpen()) break;
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
                     .count();
             if (left <= 0) break;
-            if (!port_->waitForReadyRead(static_cast<int>(left))) {
-                if (Clock::now() >= deadline) break;
-            }
+            if (!waitFor(POLLIN, int(left))) break;
         }
         return got;
     }
 
     int64_t write(std::string_view bytes) override {
         if (!isOpen()) return 0;
-        const int64_t n = port_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        if (n > 0) port_->waitForBytesWritten(kReadTimeoutMs * 10);
-        return n < 0 ? 0 : n;
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+        std::size_t sent = 0;
+        while (sent < bytes.size() && isOpen()) {
+            const ssize_t n = ::write(descriptor_, bytes.data() + sent, bytes.size() - sent);
+            if (n > 0) {
+                sent += std::size_t(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                lost();
+                break;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
+            if (left <= 0 || !waitFor(POLLOUT, int(left))) break;
+        }
+        return int64_t(sent);
     }
 
     // Waiting input is dropped. Output is never held here (write() returns once the bytes
@@ -112,20 +175,70 @@ class QtSerialPort final : public SerialPort {
     std::string errorText() const override { return error_; }
 
   private:
+    // How often an open port is checked for a device that went away while nothing reads.
+    static constexpr int kLineCheckMs = 500;
+    static constexpr int kWriteTimeoutMs = kReadTimeoutMs * 10;
+    // What a terminal line holds for its reader (the rest waits in the system behind it),
+    // and how long a read waits for the system to fill it again.
+    static constexpr int64_t kTerminalBufferBytes = 4096;
+    static constexpr int kRefillWaitMs = 2;
+
+    // Switches QSerialPort's read notifier off (it switches it on when it opens and after
+    // every read through it).
+    void quietReads() {
+        for (QSocketNotifier* notifier : port_->findChildren<QSocketNotifier*>())
+            if (notifier->type() == QSocketNotifier::Read) notifier->setEnabled(false);
+    }
+
+    // Waits up to ms for the line to become readable or writable; false on time-out or when
+    // the line failed (it is closed and reported then).
+    bool waitFor(short events, int ms) {
+        pollfd p{descriptor_, events, 0};
+        int r;
+        do r = ::poll(&p, 1, ms);
+        while (r < 0 && errno == EINTR);
+        if (r <= 0) return false;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            lost();
+            return false;
+        }
+        return true;
+    }
+
+    // The port is open and its device still there; a device that has gone (hung up, its
+    // far end closed) is reported and the port closed.
+    bool lineAlive() {
+        if (!isOpen()) return false;
+        pollfd p{descriptor_, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            lost();
+            return false;
+        }
+        return true;
+    }
+
     void portError(QSerialPort::SerialPortError e) {
         if (e == QSerialPort::NoError) return;
         error_ = port_->errorString().toStdString();
         // A read error on a serial line means the device is gone (a pulled USB adapter
-        // reads as the end of the file): close now, so nothing reads a dead descriptor again.
-        if ((e != QSerialPort::ResourceError && e != QSerialPort::ReadError) || lostReported_)
-            return;
+        // reads as the end of the file).
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) lost();
+    }
+
+    // Closes the port at once, so nothing reads a dead descriptor again, and says so once.
+    void lost() {
+        if (lostReported_) return;
         lostReported_ = true;
+        lineCheck_.stop();
         if (port_->isOpen()) port_->close();
+        descriptor_ = -1;
         // The system's text is of no help here (a hang-up leaves a stale error number).
         if (onLost) onLost(name_);
     }
 
     std::unique_ptr<QSerialPort> port_;
+    int descriptor_ = -1;
+    QTimer lineCheck_;
     std::string name_;  // as opened: a name or a path
     std::string error_;
     bool lostReported_ = false;

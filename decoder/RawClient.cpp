@@ -1,6 +1,7 @@
 #include "decoder/RawClient.h"
 
 #include <QTcpSocket>
+#include <sys/socket.h>
 
 #include "net/SocketErrorCode.h"
 #include "station/Station.h"
@@ -69,21 +70,22 @@ void RawClient::RawClientReconnect() {
 void RawClient::openSocket() {
     if (!socket_) {
         socket_ = new QTcpSocket(this);
-        // Bounds what waits in the socket between two reads; the remote station is held
-        // back by TCP beyond that.
-        socket_->setReadBufferSize(kReadChunk);
         connect(socket_, &QTcpSocket::connected, this, &RawClient::ClientSocketConnect);
         connect(socket_, &QTcpSocket::disconnected, this, &RawClient::ClientSocketDisconnect);
-        connect(socket_, &QTcpSocket::readyRead, this, &RawClient::ClientSocketRead);
+        // The cycle reads; without it running (the client being stopped) read here.
+        connect(socket_, &QTcpSocket::readyRead, this, [this] {
+            if (!station_.cycle.timer1Enabled()) takeReceived();
+        });
         connect(socket_, &QTcpSocket::errorOccurred, this,
                 [this](QAbstractSocket::SocketError e) { ClientSocketError(int(e)); });
     }
     if (socket_->state() != QAbstractSocket::UnconnectedState) return;
     const NetworkSettings& net = station_.network;
     const int port = net.clientPort >= 0 && net.clientPort <= 65535 ? net.clientPort : 0;
+    // Unbuffered: a read takes the bytes straight from the system.
     socket_->connectToHost(
         QString::fromLatin1(net.clientHost.data(), qsizetype(net.clientHost.size())),
-        quint16(port));
+        quint16(port), QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 void RawClient::setToolButtonImage(int image) {
@@ -94,6 +96,11 @@ void RawClient::setToolButtonImage(int image) {
 void RawClient::ClientSocketConnect() {
     // Frames should reach the station as they come, not wait for the next full segment.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The socket signals readable data only from this backlog on (the end of the
+    // connection always), so a steady stream waits for the cycle without waking it.
+    const int backlog = int(kReadChunk);
+    setsockopt(int(socket_->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &backlog,
+               sizeof backlog);
     if (Timer2.isActive()) {
         station_.memo1.add("Client: reconnected");
         Timer2.stop();
@@ -107,7 +114,7 @@ void RawClient::ClientSocketDisconnect() {
     // Nothing more follows what the station sent before it went: cut its last frames now,
     // which the cutter otherwise keeps until more bytes arrive (the next connection's, with
     // their arrival time), and drop a frame it left half sent.
-    ClientSocketRead();
+    if (socket_->isOpen()) ClientSocketRead();
     Intake& intake = station_.intake;
     intake.WorkoffNet();
     while (intake.flushNet() == CutResult::RingFull) station_.decoder.Decode();
@@ -129,11 +136,22 @@ void RawClient::ClientSocketError(int error) {
                                                static_cast<QAbstractSocket::SocketError>(error))));
 }
 
-void RawClient::ClientSocketRead() {
+void RawClient::takeReceived() {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+    if (ClientSocketRead()) return;
+    // An unbuffered socket learns of the end by the failed read, without a signal.
+    ClientSocketError(int(socket_->error()));
+    ClientSocketDisconnect();
+}
+
+bool RawClient::ClientSocketRead() {
     for (;;) {
         const qint64 got = socket_->read(chunk_.get(), kReadChunk);
-        if (got <= 0) break;
-        station_.intake.netChunkArrived(std::string_view(chunk_.get(), std::size_t(got)));
+        if (got < 0) return false;
+        if (got > 0)
+            station_.intake.netChunkArrived(std::string_view(chunk_.get(), std::size_t(got)));
+        // A short read took all there was.
+        if (got < kReadChunk) return true;
     }
 }
 

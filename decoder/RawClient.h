@@ -1,8 +1,12 @@
 #pragma once
-// The RAW-data client: takes raw frames from a remote station over TCP. Every chunk the
-// socket delivers goes to the network intake (Intake::netChunkArrived), which cuts it in the
-// text or the binary form as StationOptions::netBinary says. A lost connection is tried again
+// The RAW-data client: takes raw frames from a remote station over TCP. What the socket
+// received goes to the network intake (Intake::netChunkArrived), which cuts it in the text
+// or the binary form as StationOptions::netBinary says. A lost connection is tried again
 // once a second (Timer2) until it is back or the user stops the client.
+//
+// The main cycle takes the received bytes itself (takeReceived) right before it cuts them:
+// the socket is unbuffered and wakes the program only for a large backlog or the end of the
+// connection, so a steady stream costs no wake-up per arriving segment.
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -19,7 +23,7 @@ class RawClient : public QObject, public RawClientOutlet {
     Q_OBJECT
   public:
     static constexpr int kReconnectIntervalMs = 1000;
-    // The most the socket holds between two reads, and the most one read takes.
+    // The most one read takes; also the backlog at which the socket wakes the program.
     static constexpr qint64 kReadChunk = 64 * 1024;
 
     explicit RawClient(Station& station);
@@ -32,6 +36,9 @@ class RawClient : public QObject, public RawClientOutlet {
     void RawClientStartStop() override;
     // Opens the socket again unless it is connecting or connected; Timer2 calls it.
     void RawClientReconnect();
+    // Hands what the socket received since the last call to the network intake; notices
+    // the end of the connection.
+    void takeReceived() override;
 
     // `rawClientActive`: the user wants the client running.
     bool active() const override { return rawClientActive_; }
@@ -66,7 +73,8 @@ class RawClient : public QObject, public RawClientOutlet {
     void ClientSocketConnect();
     void ClientSocketDisconnect();
     void ClientSocketError(int error);
-    void ClientSocketRead();
+    // Reads everything received; false once the connection has ended.
+    bool ClientSocketRead();
     void Timer2Timer() { RawClientReconnect(); }
 
     Station& station_;

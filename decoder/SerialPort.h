@@ -1,7 +1,8 @@
 #pragma once
 // The decoder's serial port as the link sees it: open by name and rate, 8N1, the two flow
 // control choices, bytes waiting, reads with and without a total time-out, writes, clearing.
-// The program uses the system port (QSerialPort); tests use the same on a pseudo-terminal.
+// The program uses the system port (set up by QSerialPort); tests use the same on a
+// pseudo-terminal.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -49,6 +49,7 @@ void MainCycle::Timer1Timer() {
     const bool clientActive = out.rawClient->active();
     if (!portOpen && !clientActive) return;
     ++cyclesRun;
+    const ClockHold cycleTime(station_.clock);
 
     intakeAndDecode();
 
@@ -101,6 +102,7 @@ void MainCycle::intakeAndDecode() {
             !guarded(station_, "Workoff", [&] { serialWaiting = out.serialSource->Workoff(); });
     if (out.rawClient->active())
         failed |= !guarded(station_, "WorkoffNet", [&] {
+            out.rawClient->takeReceived();
             netWaiting = station_.intake.WorkoffNet() == CutResult::RingFull;
         });
     failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
@@ -118,6 +120,9 @@ void MainCycle::intakeAndDecode() {
             });
         failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
     }
+    // The lines of this cycle's frames leave now, one write per client.
+    station_.decodedServer.sockets().flush();
+    station_.rawServer.sockets().flush();
 }
 
 void MainCycle::tableDuty() {

@@ -89,9 +89,19 @@ void DecodedDataServer::beginLine(std::string_view tag, int field2, int slot) {
     appendInt(line_, slot);
     // Two separate readings of the clock: fields 7-8 and 9-10.
     line_ += ',';
-    appendDateAndTime(line_, station_.clock.now());
+    appendClockText(station_.clock.now());
     line_ += ',';
-    appendDateAndTime(line_, station_.clock.now());
+    appendClockText(station_.clock.now());
+}
+
+void DecodedDataServer::appendClockText(DayTime t) {
+    // Within one cycle the clock gives one time; its text is made once.
+    if (t != clockTextTime_ || clockText_.empty()) {
+        clockText_.clear();
+        appendDateAndTime(clockText_, t);
+        clockTextTime_ = t;
+    }
+    line_ += clockText_;
 }
 
 void DecodedDataServer::sendLine() {

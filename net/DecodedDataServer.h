@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/LineServer.h"
+#include "station/DayTime.h"
 #include "station/Outlets.h"
 
 namespace aerotrace {
@@ -46,12 +47,17 @@ class DecodedDataServer : public DecodedDataServerOutlet {
     bool sending(int slot) const;
     // The ten fields every line starts with; field2 is the transmission type or 0.
     void beginLine(std::string_view tag, int field2, int slot);
+    // Appends the date and time fields of t.
+    void appendClockText(DayTime t);
     // Ends the line with CR LF and sends it.
     void sendLine();
 
     Station& station_;
     LineServer server_;
     std::string line_;  // the line being built, reused
+    // "yyyy/mm/dd,hh:nn:ss.zzz" of the last time written, and that time.
+    std::string clockText_;
+    DayTime clockTextTime_ = 0;
 };
 
 }  // namespace aerotrace

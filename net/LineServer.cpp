@@ -3,15 +3,45 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "net/SocketErrorCode.h"
 #include "station/Station.h"
 
 namespace aerotrace {
+namespace {
+
+// Hands bytes to a client. While nothing of the client's waits in its socket, they go
+// straight to the system: a QTcpSocket would keep them and send them on a later pass of the
+// event loop, waking the program once more for every write. Only what the system cannot
+// take now is left to the socket, which sends it when the client is ready. False when the
+// connection broke.
+bool writeThrough(QTcpSocket* client, const char* data, qint64 size) {
+    if (client->bytesToWrite() == 0 && client->socketDescriptor() >= 0) {
+        ssize_t sent;
+        do sent = ::send(int(client->socketDescriptor()), data, std::size_t(size),
+                         MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        if (sent > 0) {
+            data += sent;
+            size -= sent;
+        }
+    }
+    return size == 0 || client->write(data, size) >= 0;
+}
+
+}  // namespace
 
 LineServer::LineServer(Station& station, std::string memoPrefix, std::string greeting)
-    : station_(station), prefix_(std::move(memoPrefix)), greeting_(std::move(greeting)) {}
+    : station_(station), prefix_(std::move(memoPrefix)), greeting_(std::move(greeting)) {
+    flushSoon_.setSingleShot(true);
+    flushSoon_.setInterval(0);
+    connect(&flushSoon_, &QTimer::timeout, this, &LineServer::flush);
+}
 
 LineServer::~LineServer() {
     // The sockets die with their server below; their last signals must not reach this
@@ -60,25 +90,35 @@ int LineServer::port() const {
 }
 
 bool LineServer::allSent() const {
-    return std::all_of(clients_.begin(), clients_.end(),
+    return gathered_.empty() && std::all_of(clients_.begin(), clients_.end(),
                        [](const QTcpSocket* c) { return c->bytesToWrite() == 0; });
 }
 
 void LineServer::sendToAll(std::string_view bytes) {
-    const auto size = qint64(bytes.size());
+    if (clients_.empty()) return;
+    gathered_.append(bytes);
+    if (gathered_.size() >= kGatherBytes)
+        flush();
+    else if (!flushSoon_.isActive())
+        flushSoon_.start();
+}
+
+void LineServer::flush() {
+    flushSoon_.stop();
+    if (gathered_.empty()) return;
+    const auto size = qint64(gathered_.size());
     for (QTcpSocket* client : clients_) {
-        if (client->bytesToWrite() + size > kMaxUnsentBytes) {
-            tooSlow_.push_back(client);
-            continue;
-        }
-        client->write(bytes.data(), size);
+        if (client->bytesToWrite() + size > kMaxUnsentBytes)
+            dropped_.push_back({client, true});
+        else if (!writeThrough(client, gathered_.data(), size))
+            dropped_.push_back({client, false});  // the connection broke under the write
     }
-    if (tooSlow_.empty()) return;
-    for (QTcpSocket* client : tooSlow_) {
-        memo("client too slow - disconnected");
+    gathered_.clear();  // keeps its capacity for the next cycle
+    for (const auto& [client, tooSlow] : dropped_) {
+        if (tooSlow) memo("client too slow - disconnected");
         removeClient(client);
     }
-    tooSlow_.clear();
+    dropped_.clear();
 }
 
 void LineServer::acceptClients() {
@@ -93,7 +133,7 @@ void LineServer::acceptClients() {
                 [this](QAbstractSocket::SocketError e) { clientError(int(e)); });
         clients_.push_back(client);
         memo("new Client connected");
-        if (!greeting_.empty()) client->write(greeting_.data(), qint64(greeting_.size()));
+        if (!greeting_.empty()) writeThrough(client, greeting_.data(), qint64(greeting_.size()));
         emit clientCountChanged(clientCount());
     }
 }

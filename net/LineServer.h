@@ -2,10 +2,16 @@
 // The one service shape of both TCP servers: listening on every interface, the clients in the
 // order they connected, the same bytes to every client, and a bound on each client's unsent
 // output, so a client that stays behind is dropped alone and the others and the decoder go on.
-// Client input is never read: it is thrown away as it arrives.
+// Client input is never used: it is thrown away as it arrives.
+//
+// Lines are gathered and leave together: the main cycle flushes them once its frames are
+// decoded, so every client gets one write per cycle instead of one per line; lines sent
+// outside the cycle leave on the next pass of the event loop.
 #include <QObject>
+#include <QTimer>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QTcpServer;
@@ -20,6 +26,8 @@ class LineServer : public QObject {
   public:
     // A client with more unsent bytes than this is disconnected.
     static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
+    // Gathered lines past this size leave at once rather than at the flush.
+    static constexpr std::size_t kGatherBytes = 64 * 1024;
 
     // memoPrefix starts every Memo1 line of this server ("Server: ", "RAW-Server: ");
     // greeting goes to each new client as it stands (empty: none).
@@ -37,12 +45,14 @@ class LineServer : public QObject {
     bool isListening() const;
     int port() const;  // the port listened on; 0 while stopped
     int clientCount() const { return int(clients_.size()); }
-    // No client has bytes waiting to leave.
+    // No line waits to be flushed and no client has bytes waiting to leave.
     bool allSent() const;
 
-    // Queues the bytes for every client, in the order they connected. Never waits: the event
-    // loop writes them out, and a client past kMaxUnsentBytes is disconnected.
+    // Gathers the bytes for every client connected now. Never waits.
     void sendToAll(std::string_view bytes);
+    // Hands what was gathered to every client, in the order they connected; a client past
+    // kMaxUnsentBytes is disconnected.
+    void flush();
 
   signals:
     void listeningChanged(bool listening);
@@ -61,7 +71,10 @@ class LineServer : public QObject {
     std::string greeting_;
     QTcpServer* server_ = nullptr;  // created at the first listen
     std::vector<QTcpSocket*> clients_;
-    std::vector<QTcpSocket*> tooSlow_;  // found by one sendToAll, dropped after it
+    // Found by one flush, removed after it; true for a client that stayed behind.
+    std::vector<std::pair<QTcpSocket*, bool>> dropped_;
+    std::string gathered_;              // lines not yet handed to the clients
+    QTimer flushSoon_;                  // flushes lines sent outside the main cycle
     std::string memoLine_;
 };
 

@@ -7,7 +7,19 @@ namespace aerotrace {
 
 class Clock {
 public:
-    DayTime now() const { return fixed_ ? fixedTime_ : wallNow(); }
+    DayTime now() const {
+        if (fixed_) return fixedTime_;
+        return held_ ? heldTime_ : wallNow();
+    }
+
+    // While held, the wall clock is read once: every reading gives the time the hold began.
+    // The main cycle holds it for one pass, whose frames all arrived by then; reading the
+    // clock for every table lookup and output line cost more than decoding the frame.
+    void hold() {
+        held_ = true;
+        heldTime_ = wallNow();
+    }
+    void release() { held_ = false; }
 
     // From now on the clock stands at t until set again or released.
     void set(DayTime t) {
@@ -23,10 +35,24 @@ private:
 
     bool fixed_ = false;
     DayTime fixedTime_ = 0;
+    bool held_ = false;
+    DayTime heldTime_ = 0;
     // The offset of local time from UTC, re-read once a minute: cheaper than a time-zone
     // lookup for every frame.
     mutable double utcOffsetDays_ = 0;
     mutable double offsetReadAt_ = -1e9;
+};
+
+// Holds the clock for a scope.
+class ClockHold {
+public:
+    explicit ClockHold(Clock& clock) : clock_(clock) { clock_.hold(); }
+    ~ClockHold() { clock_.release(); }
+    ClockHold(const ClockHold&) = delete;
+    ClockHold& operator=(const ClockHold&) = delete;
+
+private:
+    Clock& clock_;
 };
 
 }  // namespace aerotrace

@@ -102,6 +102,8 @@ public:
     virtual bool active() const { return false; }         // `rawClientActive`
     virtual bool atDefaultHost() const { return false; }  // the host is the built-in default
     virtual void RawClientStartStop() {}
+    // The main cycle's read: what arrived since the last cycle goes to the network intake.
+    virtual void takeReceived() {}
 };
 
 // The aircraft list of the main window and the big table. The table duty ages the aircraft

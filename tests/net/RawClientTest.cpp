@@ -46,8 +46,20 @@ class RawClientTest : public NetTest {
         feed->write(bytes.data(), qint64(bytes.size()));
         feed->flush();
     }
+    // The cycle takes what the socket received and cuts it at once; held, it leaves the
+    // reading to the test, which then sees the bytes in netIn before they are cut.
+    void holdCycle() { station.cycle.setTimer1Interval(3'600'000); }
     bool waitNetIn(std::size_t bytes) {
-        return waitFor([&] { return station.intake.netIn.size() >= bytes; });
+        return waitFor([&] {
+            client.takeReceived();
+            return station.intake.netIn.size() >= bytes;
+        });
+    }
+    bool waitLost() {
+        return waitFor([&] {
+            client.takeReceived();
+            return memoHas("Client: lost connection");
+        });
     }
     QTcpServer remote;
     QTcpSocket* feed = nullptr;
@@ -55,6 +67,7 @@ class RawClientTest : public NetTest {
 };
 
 TEST_F(RawClientTest, FramesSplitAcrossReadsReachTheIntakeWhole) {
+    holdCycle();
     startConnected();
     EXPECT_TRUE(memoHas("Client: connected"));
     EXPECT_TRUE(client.active());
@@ -119,6 +132,7 @@ TEST_F(RawClientTest, ReconnectsOnceTheRemoteStationIsBack) {
     EXPECT_EQ(client.toolButtonImage(), 20);
     EXPECT_EQ(memoCount("Client: connected"), 1);
 
+    holdCycle();
     station.intake.netIn.clear();
     send("*5D3C6586112233;\r\n");
     ASSERT_TRUE(waitNetIn(18));
@@ -180,12 +194,13 @@ TEST_F(RawClientTest, NoiseAndAStationClosingMidFrameLeaveTheIntakeBounded) {
 }
 
 TEST_F(RawClientTest, LastFrameBeforeTheStationClosesIsCutAtOnce) {
+    holdCycle();
     startConnected();
     // One frame and nothing after it: the cutter alone would wait for more bytes.
     send("*8DAB276023101332C73DA0504B6E;\r\n");
     ASSERT_TRUE(waitNetIn(32));
     feed->disconnectFromHost();
-    ASSERT_TRUE(waitFor([&] { return memoHas("Client: lost connection"); }));
+    ASSERT_TRUE(waitLost());
     RawFrame frame;
     ASSERT_TRUE(station.ring.take(frame));
     EXPECT_EQ(frame.data[1], 0xAB);

@@ -120,6 +120,60 @@ TEST_F(RawDataServerTest, TwentyClientsEachReceiveEveryLineInOrder) {
     EXPECT_TRUE(server.allSent());
 }
 
+// Lines leave in one write per flush, straight to the system while a client keeps up; a
+// client that falls behind has the rest kept for it, and later lines must queue behind that
+// rest instead of overtaking it.
+TEST_F(RawDataServerTest, ClientThatFallsBehindGetsEveryLineInOrder) {
+    const int slow = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(slow, 0);
+    const int window = 4096;
+    ::setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(waitClients(server.sockets(), 1));
+    // Small system buffers on the station's side too, so the backlog is the station's.
+    const auto accepted = server.sockets().findChildren<QTcpSocket*>();
+    ASSERT_EQ(accepted.size(), 1);
+    ::setsockopt(int(accepted[0]->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &window,
+                 sizeof window);
+
+    // Cycles of lines while the client reads a little now and then: far more than the
+    // system buffers hold, well below the bound.
+    std::string expected, received;
+    char buffer[8192];
+    for (int cycle = 0; cycle < 500; ++cycle) {
+        if (cycle % 4 == 0) {
+            const ssize_t n = ::recv(slow, buffer, 1024, MSG_DONTWAIT);
+            if (n > 0) received.append(buffer, std::size_t(n));
+        }
+        for (int n = 0; n < 50; ++n) {
+            const std::string line = "*" + std::to_string(1000000 + cycle * 50 + n) + ";";
+            server.RAWServerSend2All(line);
+            expected += line + "\r\n";
+        }
+        server.sockets().flush();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(expected.size(), 100'000u);
+    EXPECT_FALSE(server.allSent());
+
+    waitFor([&] {
+        for (;;) {
+            const ssize_t n = ::recv(slow, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0) break;
+            received.append(buffer, std::size_t(n));
+        }
+        return received.size() >= expected.size();
+    });
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(server.allSent());
+    EXPECT_EQ(server.sockets().clientCount(), 1);
+    ::close(slow);
+}
+
 TEST_F(RawDataServerTest, ClientThatNeverReadsIsDroppedAndTheOthersKeepReceiving) {
     std::vector<std::unique_ptr<Peer>> peers;
     peers.push_back(connectPeer(1));
