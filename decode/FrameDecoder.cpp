@@ -98,7 +98,9 @@ FrameDecoder::FrameDecoder(Station& station) : station_(station) {
 }
 
 void FrameDecoder::Decode() {
+    prefetchFirstFrames();
     while (station_.ring.take(ctx_.frame)) {
+        prefetchAhead();
         beginFrame();
         forwardRaw();
         if (!dispatch()) {
@@ -107,6 +109,60 @@ void FrameDecoder::Decode() {
         }
         endFrame();
     }
+}
+
+namespace {
+
+// The address a frame most likely belongs to: announced in DF11, DF17 and DF18, laid over
+// the parity in the surveillance and Comm-B replies; 0 for the other formats.
+uint32_t likelyAddress(const RawFrame& frame) {
+    const uint8_t* d = frame.data;
+    const int df = d[0] >> 3;
+    switch (df) {
+        case 11:
+        case 17:
+        case 18:
+            return uint32_t(d[1]) << 16 | uint32_t(d[2]) << 8 | d[3];
+        case 0:
+        case 4:
+        case 5:
+        case 16:
+        case 20:
+        case 21: {
+            const std::size_t n = df >= 16 ? 14 : 7;
+            const uint32_t parity = uint32_t(d[n - 3]) << 16 | uint32_t(d[n - 2]) << 8 | d[n - 1];
+            return (FrameCrc(d, n - 3) ^ parity) & 0xFFFFFF;
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void FrameDecoder::prefetchIndexAt(int ahead) {
+    const int position = station_.ring.positionAhead(ahead);
+    if (position < 0) return;
+    const uint32_t address = likelyAddress(station_.ring.frames[std::size_t(position)]);
+    aheadAddress_[std::size_t(position)] = address;
+    if (address) station_.planes.prefetchIndex(address);
+}
+
+void FrameDecoder::prefetchFirstFrames() {
+    for (int ahead = 0; ahead < kIndexAhead; ++ahead) prefetchIndexAt(ahead);
+}
+
+void FrameDecoder::prefetchAhead() {
+    // Called with the current frame taken: ahead 0 is the frame after it.
+    prefetchIndexAt(kIndexAhead - 1);
+    const FrameRing& ring = station_.ring;
+    const PlaneTable& planes = station_.planes;
+    if (const int at = ring.positionAhead(kRecordAhead - 1);
+        at >= 0 && aheadAddress_[std::size_t(at)])
+        planes.prefetchRecord(aheadAddress_[std::size_t(at)]);
+    if (const int at = ring.positionAhead(kTrackAhead - 1);
+        at >= 0 && aheadAddress_[std::size_t(at)])
+        planes.prefetchTrack(aheadAddress_[std::size_t(at)]);
 }
 
 void FrameDecoder::beginFrame() {

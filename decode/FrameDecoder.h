@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "decode/FrameContext.h"
+#include "intake/FrameRing.h"
 
 namespace aerotrace {
 
@@ -45,6 +46,15 @@ class FrameDecoder {
     const FrameContext& context() const { return ctx_; }
 
   private:
+    // How far ahead in the ring the table entries of a frame are fetched: its index entry,
+    // then its record, then its track (see PlaneTable::prefetchIndex).
+    static constexpr int kIndexAhead = 8;
+    static constexpr int kRecordAhead = 4;
+    static constexpr int kTrackAhead = 2;
+    void prefetchFirstFrames();
+    void prefetchAhead();
+    void prefetchIndexAt(int ahead);
+
     // Starts the context and the main-log line of the frame just taken from the ring.
     void beginFrame();
     void forwardRaw();
@@ -63,6 +73,8 @@ class FrameDecoder {
     FrameContext ctx_;
     std::string rawText_;  // the frame for the RAW-data server
     std::string logText_;  // one piece of the main-log line
+    // The likely address of the frames ahead, by ring position, once prefetchIndexAt saw them.
+    std::array<uint32_t, FrameRing::kSize> aheadAddress_{};
     bool logLineOpen_ = false;
 };
 

@@ -26,6 +26,11 @@ public:
         return true;
     }
     int waiting() const { return (ringWrite - ringRead + kSize) % kSize; }
+    // The ring position of the frame `ahead` places after the next one, or -1 when fewer
+    // frames wait.
+    int positionAhead(int ahead) const {
+        return ahead < waiting() ? (ringRead + 1 + ahead) % kSize : -1;
+    }
     void reset() {
         frames.fill(RawFrame{});
         ringRead = ringWrite = 0;

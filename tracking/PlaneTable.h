@@ -40,6 +40,27 @@ public:
     // of seen aircraft throws std::runtime_error after the drop is complete.
     int AgeAircraft(int slot);
 
+    // Decoding waits on memory more than on work: the table entries of frames a few places
+    // ahead are fetched while the current one is decoded. Each step needs the one before it
+    // to have run some frames earlier; none changes anything.
+    void prefetchIndex(uint32_t address) const { __builtin_prefetch(&index_[home(address)]); }
+    void prefetchRecord(uint32_t address) const {
+        const int slot = firstProbeSlot(address);
+        if (slot < 0) return;
+        const char* record = reinterpret_cast<const char*>(&records_[slot]);
+        for (std::size_t at = 0; at < sizeof(PlaneRecord); at += 64)
+            __builtin_prefetch(record + at, 1);
+    }
+    void prefetchTrack(uint32_t address) const {
+        const int slot = firstProbeSlot(address);
+        if (slot < 0) return;
+        const PlaneRecord& p = records_[slot];
+        if (!p.track) return;
+        const int last = p.trackLast < 0 ? 0 : p.trackLast % kTrackPoints;
+        __builtin_prefetch(p.track + last, 1);
+        if (last + 1 < kTrackPoints) __builtin_prefetch(p.track + last + 1, 1);
+    }
+
     // Every slot free, distance unknown, maxSlot 1.
     void reset();
     // Rebuilds the address index from the slots; only needed after writing used or address
@@ -59,6 +80,11 @@ private:
         int32_t slot;  // -1 = empty
     };
     std::size_t home(uint32_t address) const { return (address * 0x9E3779B1u) >> indexShift_; }
+    // The slot of the address if its entry sits at its home position, else -1.
+    int firstProbeSlot(uint32_t address) const {
+        const IndexEntry& e = index_[home(address)];
+        return e.slot >= 0 && e.address == address ? e.slot : -1;
+    }
     // The position of the address's entry, or -1.
     long indexFind(uint32_t address) const;
     void indexInsert(uint32_t address, int slot);

@@ -81,3 +81,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Listing,
                                            ListingCase{false, false, false}));
 
 }  // namespace
+
+// The decoder looks ahead in the ring to fetch table entries early; a position past the
+// waiting frames or across the wrap must name the frame that take() will give.
+TEST_F(IntakeFixture, PositionAheadNamesTheFramesStillToComeAcrossTheWrap) {
+    RawFrame f;
+    for (int n = 1; n <= 1020; ++n) intake.getnextframe(numbered(n));
+    while (station.ring.take(f)) {
+    }
+    for (int n = 1; n <= 6; ++n) intake.getnextframe(numbered(n));  // wraps at 1024
+    const FrameRing& ring = station.ring;
+    for (int ahead = 0; ahead < 6; ++ahead) {
+        const int at = ring.positionAhead(ahead);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(numberOf(ring.frames[std::size_t(at)]), ahead + 1) << ahead;
+    }
+    EXPECT_EQ(ring.positionAhead(6), -1);
+    ASSERT_TRUE(station.ring.take(f));
+    EXPECT_EQ(numberOf(ring.frames[std::size_t(ring.positionAhead(0))]), 2);
+}
