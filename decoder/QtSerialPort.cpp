@@ -95,26 +95,18 @@ class QtSerialPort final : public SerialPort {
             got = std::max<int64_t>(port_->read(out, max), 0);
             quietReads();  // reading through QSerialPort switched its notifier on again
         }
-        int64_t sinceWait = 0;
+        // A terminal hands its reader at most 4 kB at a time; once that is taken, the next
+        // read moves up what waits behind it. So read on until nothing is left.
         while (got < max) {
             const ssize_t n = ::read(descriptor_, out + got, std::size_t(max - got));
             if (n > 0) {
                 got += n;
-                sinceWait += n;
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
             // Nothing waits (0 from a raw line, or "would block"), or the line failed.
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-                lost();
-                break;
-            }
-            // A full terminal buffer was just emptied: the system moves up what arrived
-            // behind it on its own, within moments. Read every 16 ms, a fast decoder fills
-            // the buffer more than once per cycle.
-            if (sinceWait < kTerminalBufferBytes) break;
-            sinceWait = 0;
-            if (!waitFor(POLLIN, kRefillWaitMs)) break;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) lost();
+            break;
         }
         return got;
     }
@@ -178,10 +170,6 @@ class QtSerialPort final : public SerialPort {
     // How often an open port is checked for a device that went away while nothing reads.
     static constexpr int kLineCheckMs = 500;
     static constexpr int kWriteTimeoutMs = kReadTimeoutMs * 10;
-    // What a terminal line holds for its reader (the rest waits in the system behind it),
-    // and how long a read waits for the system to fill it again.
-    static constexpr int64_t kTerminalBufferBytes = 4096;
-    static constexpr int kRefillWaitMs = 2;
 
     // Switches QSerialPort's read notifier off (it switches it on when it opens and after
     // every read through it).
