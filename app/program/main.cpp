@@ -56,10 +56,16 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<QCoreApplication> app;
-    if (options.headless)
+    if (options.headless) {
+        // Without a desktop to work with, Qt's own event loop serves: it waits for the
+        // cycle timer to the microsecond, where the GLib loop rounds every wait up to a
+        // whole millisecond, which made the 16 ms cycle late by up to 1 ms and cost CPU.
+        // An explicit setting in the environment wins.
+        if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
         app = std::make_unique<QCoreApplication>(argc, argv);
-    else
+    } else {
         app = std::make_unique<QApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Aerotrace"));
     // "." is the decimal separator of every number text, whatever the regional settings say
     // (the application object has just taken LC_NUMERIC from the environment).
