@@ -34,6 +34,22 @@ class RawDataServerTest : public NetTest {
         EXPECT_TRUE(waitClients(server.sockets(), clientsAfter));
         return peer;
     }
+    static constexpr int kSmallWindow = 4096;
+    // A plain client socket with a small receive window, connected; -1 when that failed.
+    int connectSmallWindow() const {
+        const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (client < 0) return -1;
+        ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &kSmallWindow, sizeof kSmallWindow);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(client);
+            return -1;
+        }
+        return client;
+    }
     // The frame as the decoder takes it from the ring.
     void decode(const RawFrame& frame) {
         station.intake.getnextframe(frame);
@@ -124,21 +140,14 @@ TEST_F(RawDataServerTest, TwentyClientsEachReceiveEveryLineInOrder) {
 // client that falls behind has the rest kept for it, and later lines must queue behind that
 // rest instead of overtaking it.
 TEST_F(RawDataServerTest, ClientThatFallsBehindGetsEveryLineInOrder) {
-    const int slow = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int slow = connectSmallWindow();
     ASSERT_GE(slow, 0);
-    const int window = 4096;
-    ::setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_TRUE(waitClients(server.sockets(), 1));
     // Small system buffers on the station's side too, so the backlog is the station's.
     const auto accepted = server.sockets().findChildren<QTcpSocket*>();
     ASSERT_EQ(accepted.size(), 1);
-    ::setsockopt(int(accepted[0]->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &window,
-                 sizeof window);
+    ::setsockopt(int(accepted[0]->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &kSmallWindow,
+                 sizeof kSmallWindow);
 
     // Cycles of lines while the client reads a little now and then: far more than the
     // system buffers hold, well below the bound.
@@ -179,15 +188,8 @@ TEST_F(RawDataServerTest, ClientThatNeverReadsIsDroppedAndTheOthersKeepReceiving
     peers.push_back(connectPeer(1));
     peers.push_back(connectPeer(2));
     // A plain socket with a small receive window that is never read.
-    const int stuck = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int stuck = connectSmallWindow();
     ASSERT_GE(stuck, 0);
-    const int window = 4096;
-    ::setsockopt(stuck, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(stuck, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_TRUE(waitClients(server.sockets(), 3));
     peers.push_back(connectPeer(4));
 
