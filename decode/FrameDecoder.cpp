@@ -113,6 +113,11 @@ void FrameDecoder::Decode() {
 
 namespace {
 
+// Three bytes as one 24-bit number, the first the highest.
+uint32_t bytes24(const uint8_t* d) {
+    return uint32_t(d[0]) << 16 | uint32_t(d[1]) << 8 | d[2];
+}
+
 // The address a frame most likely belongs to: announced in DF11, DF17 and DF18, laid over
 // the parity in the surveillance and Comm-B replies; 0 for the other formats.
 uint32_t likelyAddress(const RawFrame& frame) {
@@ -122,16 +127,15 @@ uint32_t likelyAddress(const RawFrame& frame) {
         case 11:
         case 17:
         case 18:
-            return uint32_t(d[1]) << 16 | uint32_t(d[2]) << 8 | d[3];
+            return bytes24(d + 1);
         case 0:
         case 4:
         case 5:
         case 16:
         case 20:
         case 21: {
-            const std::size_t n = df >= 16 ? 14 : 7;
-            const uint32_t parity = uint32_t(d[n - 3]) << 16 | uint32_t(d[n - 2]) << 8 | d[n - 1];
-            return (FrameCrc(d, n - 3) ^ parity) & 0xFFFFFF;
+            const std::size_t parityAt = df >= 16 ? 11 : 4;
+            return (FrameCrc(d, parityAt) ^ bytes24(d + parityAt)) & 0xFFFFFF;
         }
         default:
             return 0;
@@ -245,7 +249,7 @@ int FrameDecoder::CheckAddressParity(FrameContext& ctx) {
     // Parity: bytes 4..6 of a short frame, bytes 11..13 of a long one.
     const int parityAt = ctx.longFrame() ? 11 : 4;
     ctx.crc = FrameCrc(d, std::size_t(parityAt));
-    ctx.parity = (uint32_t(d[parityAt]) << 16) | (uint32_t(d[parityAt + 1]) << 8) | d[parityAt + 2];
+    ctx.parity = bytes24(d + parityAt);
     ctx.address = ctx.crc ^ ctx.parity;
 
     // No aircraft is ever created from an address overlaid on the parity: a corrupted frame
@@ -263,7 +267,7 @@ int FrameDecoder::CheckAddressParity(FrameContext& ctx) {
 int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
     PlaneTable& planes = station_.planes;
     const uint8_t* d = ctx.frame.data;
-    ctx.address = (uint32_t(d[1]) << 16) | (uint32_t(d[2]) << 8) | d[3];  // bytes 1..3
+    ctx.address = bytes24(d + 1);
     // Looked up before the parity is compared: a failing frame still refreshes lastSeen.
     int slot = planes.FindPlane(ctx.address);
     if (slot >= planes.capacity()) slot = -1;
@@ -271,7 +275,7 @@ int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
 
     const int parityAt = ctx.longFrame() ? 11 : 4;
     ctx.crc = FrameCrc(d, std::size_t(parityAt));
-    ctx.parity = (uint32_t(d[parityAt]) << 16) | (uint32_t(d[parityAt + 1]) << 8) | d[parityAt + 2];
+    ctx.parity = bytes24(d + parityAt);
     ctx.interrogator = 0;
     if (ctx.df == 11) {
         // An all-call reply overlays the interrogator's code on its parity.
