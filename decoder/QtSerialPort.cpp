@@ -197,12 +197,8 @@ class QtSerialPort final : public SerialPort {
     // far end closed) is reported and the port closed.
     bool lineAlive() {
         if (!isOpen()) return false;
-        pollfd p{descriptor_, POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            lost();
-            return false;
-        }
-        return true;
+        waitFor(POLLIN, 0);  // closes and reports a line that failed
+        return isOpen();
     }
 
     void portError(QSerialPort::SerialPortError e) {
