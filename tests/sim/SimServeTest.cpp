@@ -95,16 +95,24 @@ class SimServeTest : public ::testing::Test {
     QStringList options(QStringList more = {}) {
         return QStringList{"--duration", "30", "--truth", QString::fromStdString(truthPath)} + more;
     }
+
+    // What one client reads in a second of serving; the simulator is stopped after it.
+    QByteArray servedForASecond(QStringList more = {}) {
+        ServingSim sim(options(std::move(more)));
+        EXPECT_NE(sim.port(), 0) << sim.err();
+        if (sim.port() == 0) return {};
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", sim.port());
+        EXPECT_TRUE(socket.waitForConnected(10000));
+        const QByteArray data = ReadFor(socket, 1000);
+        EXPECT_EQ(sim.stop(), 0) << sim.err();
+        return data;
+    }
 };
 
 TEST_F(SimServeTest, TextClientReadsWholeFramesWithTheirParity) {
-    ServingSim sim(options());
-    ASSERT_NE(sim.port(), 0) << sim.err();
-    QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", sim.port());
-    ASSERT_TRUE(socket.waitForConnected(10000));
-    const QByteArray data = ReadFor(socket, 1000);
-    EXPECT_EQ(sim.stop(), 0) << sim.err();
+    const QByteArray data = servedForASecond();
+    ASSERT_FALSE(data.isEmpty());
     const std::set<uint32_t> addresses = TruthAddresses(truthPath);
     ASSERT_FALSE(addresses.empty());
 
@@ -124,13 +132,8 @@ TEST_F(SimServeTest, TextClientReadsWholeFramesWithTheirParity) {
 }
 
 TEST_F(SimServeTest, BinaryClientUndoublesEscapesToValidFrames) {
-    ServingSim sim(options({"--binary"}));
-    ASSERT_NE(sim.port(), 0) << sim.err();
-    QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", sim.port());
-    ASSERT_TRUE(socket.waitForConnected(10000));
-    const QByteArray data = ReadFor(socket, 1000);
-    EXPECT_EQ(sim.stop(), 0) << sim.err();
+    const QByteArray data = servedForASecond({"--binary"});
+    ASSERT_FALSE(data.isEmpty());
     const std::set<uint32_t> addresses = TruthAddresses(truthPath);
 
     // 0x1A, '2' or '3', 6 tick bytes, signal, 7 or 14 frame bytes; 0x1A in them doubled.
