@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "decode/FrameContext.h"
+#include "station/FixedDecimal.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -27,10 +28,12 @@ void ExpectedPosition(const PlaneRecord& p, double& lat, double& lon) {
     }
 }
 
-// Fixed notation with 4 decimals; a value that rounds to zero loses its sign. to_chars
-// rounds exactly as printf does, at a fraction of its cost: this runs for every position.
+// Fixed notation with 4 decimals, rounded exactly as printf does; a value that rounds to
+// zero loses its sign.
 char* FormatDegrees(char* out, char* end, double degrees) {
     if (std::fabs(degrees) < 0.00005) degrees = 0.0;
+    if (end - out >= kFixedDecimalChars)
+        if (char* written = writeFixedIfClear(out, degrees, 4)) return written;
     return std::to_chars(out, end, degrees, std::chars_format::fixed, 4).ptr;
 }
 

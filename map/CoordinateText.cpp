@@ -6,22 +6,27 @@
 #include <numbers>
 
 #include "map/Projection.h"
+#include "station/FixedDecimal.h"
 
 namespace aerotrace {
 
 std::string formatFixed(double v, int precision, int decimals) {
     if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
-    // Wide enough for the largest double in fixed notation. std::to_chars rounds exactly
-    // as printf's "%.*e" / "%.*f" do (to nearest, ties to even on the exact binary value),
-    // without the locale and format parsing that cost on every position line.
+    // Wide enough for the largest double in fixed notation.
     char buf[400];
     char* const last = buf + sizeof buf;
-    // Round to the significant digits first, then lay out the places.
-    auto r = std::to_chars(buf, last, v, std::chars_format::scientific, std::max(precision - 1, 0));
-    double rounded = v;
-    if (r.ec == std::errc()) std::from_chars(buf, r.ptr, rounded);
-    r = std::to_chars(buf, last, rounded, std::chars_format::fixed, std::max(decimals, 0));
-    const char* end = r.ec == std::errc() ? r.ptr : buf;
+    const char* end = writeSignificantFixedIfClear(buf, v, precision, decimals);
+    if (!end) {
+        // The exact way: round to the significant digits, then lay out the places.
+        // std::to_chars rounds as printf's "%.*e" / "%.*f" do (to nearest, ties to even on
+        // the exact binary value), without the locale and format parsing.
+        auto r =
+            std::to_chars(buf, last, v, std::chars_format::scientific, std::max(precision - 1, 0));
+        double rounded = v;
+        if (r.ec == std::errc()) std::from_chars(buf, r.ptr, rounded);
+        r = std::to_chars(buf, last, rounded, std::chars_format::fixed, std::max(decimals, 0));
+        end = r.ec == std::errc() ? r.ptr : buf;
+    }
     const char* begin = buf;
     // A value that rounds to zero prints without its sign.
     if (begin != end && *begin == '-' && std::find_if(begin, end, [](char c) {
