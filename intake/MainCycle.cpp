@@ -97,6 +97,9 @@ void MainCycle::intakeAndDecode() {
     bool serialWaiting = false;
     bool netWaiting = false;
     bool failed = false;
+    // The lines of this cycle's frames leave together at its end.
+    station_.decodedServer.sockets().holdFlush();
+    station_.rawServer.sockets().holdFlush();
     if (out.serialSource->portOpen())
         failed |=
             !guarded(station_, "Workoff", [&] { serialWaiting = out.serialSource->Workoff(); });
@@ -120,7 +123,7 @@ void MainCycle::intakeAndDecode() {
             });
         failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
     }
-    // The lines of this cycle's frames leave now, one write per client.
+    // One write per client.
     station_.decodedServer.sockets().flush();
     station_.rawServer.sockets().flush();
 }

@@ -99,12 +99,13 @@ void LineServer::sendToAll(std::string_view bytes) {
     gathered_.append(bytes);
     if (gathered_.size() >= kGatherBytes)
         flush();
-    else if (!flushSoon_.isActive())
+    else if (!flushHeld_ && !flushSoon_.isActive())
         flushSoon_.start();
 }
 
 void LineServer::flush() {
-    flushSoon_.stop();
+    flushHeld_ = false;
+    if (flushSoon_.isActive()) flushSoon_.stop();
     if (gathered_.empty()) return;
     const auto size = qint64(gathered_.size());
     for (QTcpSocket* client : clients_) {

@@ -51,8 +51,12 @@ class LineServer : public QObject {
     // Gathers the bytes for every client connected now. Never waits.
     void sendToAll(std::string_view bytes);
     // Hands what was gathered to every client, in the order they connected; a client past
-    // kMaxUnsentBytes is disconnected.
+    // kMaxUnsentBytes is disconnected. Ends a flush hold.
     void flush();
+    // The caller flushes before it returns to the event loop (the main cycle does): lines
+    // gathered until then need no timer of their own, whose start and stop would cost more
+    // than the cycle's writes.
+    void holdFlush() { flushHeld_ = true; }
 
   signals:
     void listeningChanged(bool listening);
@@ -75,6 +79,7 @@ class LineServer : public QObject {
     std::vector<std::pair<QTcpSocket*, bool>> dropped_;
     std::string gathered_;              // lines not yet handed to the clients
     QTimer flushSoon_;                  // flushes lines sent outside the main cycle
+    bool flushHeld_ = false;
     std::string memoLine_;
 };
 
