@@ -98,7 +98,6 @@ void BM_PositionMessages(benchmark::State& state) {
             ctx.frame.data[0] = 0x8D;
             std::memcpy(&ctx.frame.data[4], me, sizeof me);
             ctx.slot = slot;
-            ctx.line.reserve(256);
         }
     }
     std::size_t i = 0;
@@ -106,7 +105,7 @@ void BM_PositionMessages(benchmark::State& state) {
         FrameContext& ctx = messages[i++ % messages.size()];
         ctx.line.clear();
         DecodeME(station, SquitterMode::AdsB, ctx);
-        benchmark::DoNotOptimize(ctx.line.data());
+        benchmark::DoNotOptimize(ctx.line.text().data());
         if ((i & 1023) == 0) {
             station.clock.advanceSeconds(0.5);
             // keep the tracks from filling: the table's compression is measured elsewhere

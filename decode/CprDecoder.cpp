@@ -189,7 +189,9 @@ std::string_view CprDecoder::DecodeCPR(cpr::Kind kind, FrameContext& ctx) {
     // Only a pair decoded without any reference earns trust.
     if (method == Method::AirborneGlobal && p.positionQuality < kQualityMax) ++p.positionQuality;
     station_.tracks.AppendTrackPoint(ctx.slot, p.latitude, p.longitude, p.altitude, ctx.frame.time);
-    result_ = FormatPositionText(text_, p.latitude, p.longitude, ctx.es.rc);
+    // The text serves only the decoded line; without one, an empty text says "a position".
+    result_ = ctx.line.wanted() ? FormatPositionText(text_, p.latitude, p.longitude, ctx.es.rc)
+                                : std::string_view();
     return result_;
 }
 

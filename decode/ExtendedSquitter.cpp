@@ -30,7 +30,8 @@ std::string_view LogTypeName(int tc, int st, char (&unknown)[16]) {
 }
 
 // "V=" speed " HD=" heading " Var=" vertical rate, whole knots, degrees and feet per minute.
-void AppendVelocity(std::string& line, const PlaneRecord& p) {
+void AppendVelocity(DecodedLine& line, const PlaneRecord& p) {
+    if (!line.wanted()) return;
     line += "V=";
     AppendDecimal(line, (int64_t)std::nearbyint(p.speed));
     line += " HD=";

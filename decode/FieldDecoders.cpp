@@ -12,7 +12,7 @@ constexpr int Bit(int value, int n) {
     return (value >> n) & 1;
 }
 
-void AppendTable(std::string& line, const char* const* texts, int count, int index) {
+void AppendTable(DecodedLine& line, const char* const* texts, int count, int index) {
     if (index >= 0 && index < count && texts[index]) line += texts[index];
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "decode/DecodedLine.h"
 #include "decode/SquitterFields.h"
 #include "intake/FrameRing.h"
 
@@ -19,7 +20,7 @@ struct FrameContext {
     int interrogator = 0;        // DF11: accepted interrogator code, 0 = none
     std::string addressText;     // 6 upper-case hex digits
     std::string country;         // the country of the address, set with addressText
-    std::string line;            // the decoded line
+    DecodedLine line;
     const char* typeName = "";   // 16 characters
     int serverType = 0;          // transmission type for the decoded-data server; 0 = none
     int altitude = 0;            // the last altitude decoded in this frame, feet

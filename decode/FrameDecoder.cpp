@@ -92,7 +92,6 @@ int64_t Millivolts(uint16_t raw) {
 FrameDecoder::FrameDecoder(Station& station) : station_(station) {
     ctx_.addressText.reserve(8);
     ctx_.country.reserve(32);
-    ctx_.line.reserve(256);
     rawText_.reserve(40);
     logText_.reserve(128);
 }
@@ -177,6 +176,7 @@ void FrameDecoder::beginFrame() {
     ctx_.slot = -1;
     ctx_.interrogator = 0;
     ctx_.line.clear();
+    ctx_.line.setWanted(decodedLineWanted());
     ctx_.typeName = "";
     ctx_.serverType = 0;
     ctx_.commBIdentStored = false;
@@ -336,6 +336,7 @@ bool FrameDecoder::AcceptInterrogator(int code, const FrameContext& ctx) {
 
 void FrameDecoder::appendAddressPart(int interrogator) {
     FrameContext& ctx = ctx_;
+    if (!ctx.line.wanted() && !station_.logs.mainOn()) return;
     ctx.addressText.clear();
     AppendHex(ctx.addressText, ctx.address, 6);
     ctx.country.assign(station_.airframes.countryText(ctx.address));
@@ -363,7 +364,7 @@ void FrameDecoder::appendAddressPart(int interrogator) {
     ctx.line += "  ";
     if (interrogator != 0) {
         ctx.line += "Inter:";
-        AppendInterrogatorText(ctx.line, interrogator);
+        if (ctx.line.wanted()) AppendInterrogatorText(ctx.line.textToWrite(), interrogator);
         ctx.line += "  ";
     }
 }
@@ -460,6 +461,13 @@ void FrameDecoder::closeLogLine() {
     if (!logLineOpen_) return;
     logLineOpen_ = false;
     station_.logs.writeLnLog({});
+}
+
+bool FrameDecoder::decodedLineWanted() const {
+    const StationOptions& options = station_.options;
+    return station_.logs.mainOn() ||
+           (station_.memo2.read() && options.decodedListVisible && options.decodedListing &&
+            !options.displayMaximised);
 }
 
 void FrameDecoder::ShowDecodedLine(std::string_view text) {

@@ -62,6 +62,8 @@ class FrameDecoder {
     bool dispatch();
     bool decodeStatusFrame();
     void endFrame();
+    // Whether the decoded line has a reader: the decoded-data list or the main log.
+    bool decodedLineWanted() const;
     // The parity failure of an announced address, in the main log.
     void logParityFailure();
     // Writes the part of the line from `from` on to the main log.

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "decode/TextAppend.h"
 #include "station/Station.h"
 
 namespace aerotrace {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

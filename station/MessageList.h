@@ -42,6 +42,8 @@ public:
     }
     // Called when the list is cleared, so a window empties its control too.
     void setClearListener(std::function<void()> listener) { clearListener_ = std::move(listener); }
+    // Whether an added line is kept or handed on: false in a run that only counts them.
+    bool read() const { return keepLines_ || listener_; }
     // Off in runs that only forward lines to a listener, so nothing accumulates.
     void setKeepLines(bool keep) { keepLines_ = keep; }
 

@@ -152,6 +152,28 @@ TEST_F(FrameDecoderTest, ExtendedSquitterCreatesTheAircraftAndEndsWithTheCapabil
     EXPECT_TRUE(memo2()[1].starts_with(lineStart(0x4840D6, "Mil-ext.-squitt."))) << memo2()[1];
 }
 
+// A headless run that neither lists nor logs the decoded lines has no use for their text:
+// none is built, and the aircraft and the server hear the same as with it.
+TEST_F(FrameDecoderTest, DecodedLineWithoutAReaderIsNotBuiltAndDecodingStaysTheSame) {
+    station.memo2.setKeepLines(false);
+    decode(FrameFromHex("8D40621D58C382D690C8AC2863A7"));  // airborne position, even
+    decode(FrameFromHex("8D40621D58C386435CC412692AD6"));  // odd: the pair gives a position
+    const int slot = station.planes.FindPlane(0x40621D);
+    ASSERT_GE(slot, 0);
+    EXPECT_NEAR(station.planes[slot].latitude, 52.2658, 1e-4);
+    EXPECT_NEAR(station.planes[slot].longitude, 3.9389, 1e-4);
+    EXPECT_EQ(server.messages.back(), (ServerMessage{slot, 3}));
+    EXPECT_TRUE(station.decoder.context().line.empty());
+    EXPECT_EQ(station.memo2.addedTotal(), 0u);
+
+    std::vector<std::string> printed;
+    station.memo2.setListener([&](std::string_view line) { printed.emplace_back(line); });
+    decode(FrameFromHex("8D40621D58C386435CC412692AD6"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(printed[0].starts_with(lineStart(0x40621D, "Extended-squitt."))) << printed[0];
+    EXPECT_NE(printed[0].find("B:52.2658  L:3.9389"), std::string::npos) << printed[0];
+}
+
 TEST_F(FrameDecoderTest, FormatsThatAreNotDecodedLeaveNoTrace) {
     startMainLog();
     const char* frames[] = {

@@ -195,7 +195,7 @@ class SquitterStation : public ::testing::Test {
         raw.time = station.clock.now();
         station.intake.getnextframe(raw);
         station.decoder.Decode();
-        return station.decoder.context().line;
+        return station.decoder.context().line.text();
     }
     std::string FeedAfter(double seconds, const Frame& frame) {
         station.clock.advanceSeconds(seconds);
