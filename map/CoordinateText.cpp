@@ -11,9 +11,13 @@
 namespace aerotrace {
 
 std::string formatFixed(double v, int precision, int decimals) {
+    char room[kFixedTextRoom];
+    return std::string(formatFixed(room, v, precision, decimals));
+}
+
+std::string_view formatFixed(char (&buf)[kFixedTextRoom], double v, int precision,
+                             int decimals) {
     if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
-    // Wide enough for the largest double in fixed notation.
-    char buf[400];
     char* const last = buf + sizeof buf;
     const char* end = writeSignificantFixedIfClear(buf, v, precision, decimals);
     if (!end) {
@@ -33,7 +37,7 @@ std::string formatFixed(double v, int precision, int decimals) {
                                              return c >= '1' && c <= '9';
                                          }) == end)
         ++begin;
-    return std::string(begin, end);
+    return std::string_view(begin, std::size_t(end - begin));
 }
 
 std::string koordtostr_Grad(double v, CoordinateFormat format) {

@@ -9,12 +9,6 @@
 namespace aerotrace {
 namespace {
 
-void appendInt(std::string& out, long long v) {
-    char buf[24];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, end);
-}
-
 void appendDigits(std::string& out, int v, int width) {
     char buf[8];
     for (int i = width - 1; i >= 0; --i) {
@@ -58,7 +52,6 @@ bool oneOf(int type, std::initializer_list<int> types) {
 
 DecodedDataServer::DecodedDataServer(Station& station)
     : station_(station), server_(station, "Server: ", std::string(kGreeting)) {
-    line_.reserve(256);
 }
 
 void DecodedDataServer::ServerStartStop() {
@@ -76,17 +69,18 @@ bool DecodedDataServer::sending(int slot) const {
 
 void DecodedDataServer::beginLine(std::string_view tag, int field2, int slot) {
     const PlaneRecord& plane = station_.planes[slot];
-    line_.assign(tag);
+    line_.clear();
+    line_ += tag;
     line_ += ',';
-    appendInt(line_, field2);
+    line_.appendInt(field2);
     line_ += ",0,";
-    appendInt(line_, slot);
+    line_.appendInt(slot);
     line_ += ',';
     // 24-bit address, six upper-case hexadecimal digits.
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (int shift = 20; shift >= 0; shift -= 4) line_ += kHex[(plane.address >> shift) & 0xF];
     line_ += ',';
-    appendInt(line_, slot);
+    line_.appendInt(slot);
     // Two separate readings of the clock: fields 7-8 and 9-10.
     line_ += ',';
     appendClockText(station_.clock.now());
@@ -106,7 +100,7 @@ void DecodedDataServer::appendClockText(DayTime t) {
 
 void DecodedDataServer::sendLine() {
     line_ += "\r\n";
-    server_.sendToAll(line_);
+    server_.sendToAll(line_.view());
 }
 
 void DecodedDataServer::ServerSendAir(int slot) {
@@ -132,20 +126,21 @@ void DecodedDataServer::ServerSendMSG(int slot, int type) {
     if (type == 1) line_ += plane.ident.view();
     // 12 altitude in feet
     line_ += ',';
-    if (oneOf(type, {3, 5, 6})) appendInt(line_, plane.altitude);
+    if (oneOf(type, {3, 5, 6})) line_.appendInt(plane.altitude);
     // 13 ground speed, 14 track in whole degrees
     line_ += ',';
-    if (type == 4) appendInt(line_, roundHalfEven(plane.speed));
+    if (type == 4) line_.appendInt(roundHalfEven(plane.speed));
     line_ += ',';
     if (type == 4) line_ += station_.view.rad2instr(plane.heading);
     // 15 latitude, 16 longitude: degrees, four decimals
     line_ += ',';
-    if (type == 3) line_ += formatFixed(plane.latitude, 7, 4);
+    char room[kFixedTextRoom];
+    if (type == 3) line_ += formatFixed(room, plane.latitude, 7, 4);
     line_ += ',';
-    if (type == 3) line_ += formatFixed(plane.longitude, 7, 4);
+    if (type == 3) line_ += formatFixed(room, plane.longitude, 7, 4);
     // 17 vertical rate
     line_ += ',';
-    if (type == 4) appendInt(line_, plane.verticalRate);
+    if (type == 4) line_.appendInt(plane.verticalRate);
     // 18 squawk
     line_ += ',';
     if (type == 6) line_ += plane.squawkText.view();
@@ -156,8 +151,9 @@ void DecodedDataServer::ServerSendMSG(int slot, int type) {
 
 void DecodedDataServer::ServerSend2All(std::string_view line) {
     if (!active() || server_.clientCount() == 0) return;
-    line_.assign(line);
-    sendLine();
+    // Any length: gathered as it stands rather than through the line being built.
+    server_.sendToAll(line);
+    server_.sendToAll("\r\n");
 }
 
 }  // namespace aerotrace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/LineServer.h"
+#include "net/LineText.h"
 #include "station/DayTime.h"
 #include "station/Outlets.h"
 
@@ -54,7 +55,7 @@ class DecodedDataServer : public DecodedDataServerOutlet {
 
     Station& station_;
     LineServer server_;
-    std::string line_;  // the line being built, reused
+    LineText line_;  // the line being built, reused
     // "yyyy/mm/dd,hh:nn:ss.zzz" of the last time written, and that time.
     std::string clockText_;
     DayTime clockTextTime_ = 0;
