@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -77,14 +78,33 @@ struct CycleBench {
             QCoreApplication::processEvents();
         chunks = recordingChunks(framesPerCycle);
     }
+    // Microseconds spent in each step of the cycle, summed over the measured cycles.
+    struct StepTimes {
+        double intake = 0, decode = 0, decodedFlush = 0, rawFlush = 0;
+        long cycles = 0;
+    } times;
+
     void cycle() {
+        using Clock = std::chrono::steady_clock;
+        const auto since = [](Clock::time_point from) {
+            return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
+        };
         const ClockHold hold(station->clock);
         Intake& intake = station->intake;
+        auto at = Clock::now();
         intake.netChunkArrived(chunks[next++ % chunks.size()]);
         while (intake.WorkoffNet() == CutResult::RingFull) station->decoder.Decode();
+        times.intake += since(at);
+        at = Clock::now();
         station->decoder.Decode();
+        times.decode += since(at);
+        at = Clock::now();
         station->decodedServer.sockets().flush();
+        times.decodedFlush += since(at);
+        at = Clock::now();
         station->rawServer.sockets().flush();
+        times.rawFlush += since(at);
+        ++times.cycles;
     }
     void drainClients() {
         QCoreApplication::processEvents();
@@ -105,6 +125,7 @@ void run(benchmark::State& state, bool paused) {
         bench.cycle();
         if (i % 16 == 0) bench.drainClients();
     }
+    bench.times = {};
     for (auto _ : state) {
         bench.cycle();
         state.PauseTiming();
@@ -112,6 +133,12 @@ void run(benchmark::State& state, bool paused) {
         if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(16));
         state.ResumeTiming();
     }
+    // Where the time goes: the first send of a cycle also wakes the network code.
+    const double cycles = double(std::max(1L, bench.times.cycles));
+    state.counters["intake_us"] = bench.times.intake / cycles;
+    state.counters["decode_us"] = bench.times.decode / cycles;
+    state.counters["decoded_send_us"] = bench.times.decodedFlush / cycles;
+    state.counters["raw_send_us"] = bench.times.rawFlush / cycles;
     state.counters["us_per_frame"] = benchmark::Counter(
         double(state.iterations()) * framesPerCycle,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
