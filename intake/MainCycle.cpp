@@ -1,11 +1,11 @@
 #include "intake/MainCycle.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
 
+#include "intake/CycleTimer.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -312,18 +312,15 @@ void MainCycle::enableTimer1(bool enabled) {
         if (timer1_) timer1_->stop();
         return;
     }
-    if (!timer1_) {
-        timer1_ = std::make_unique<QTimer>();
-        timer1_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer1_.get(), &QTimer::timeout, [this] { Timer1Timer(); });
-    }
-    timer1_->setInterval(interval_);
-    if (!timer1_->isActive()) timer1_->start();
+    if (!timer1_) timer1_ = std::make_unique<CycleTimer>([this] { Timer1Timer(); });
+    if (!timer1_->isActive()) timer1_->start(interval_);
 }
 
 void MainCycle::setTimer1Interval(int ms) {
-    interval_ = std::max(ms, 0);
-    if (timer1_) timer1_->setInterval(interval_);
+    const int interval = std::max(ms, 0);
+    if (interval == interval_) return;
+    interval_ = interval;
+    if (timer1_ && timer1_->isActive()) timer1_->start(interval_);
 }
 
 }  // namespace aerotrace

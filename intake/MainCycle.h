@@ -9,10 +9,9 @@
 
 #include "station/DayTime.h"
 
-class QTimer;
-
 namespace aerotrace {
 
+class CycleTimer;
 class Station;
 
 // One entry of the frame-rate history.
@@ -113,7 +112,7 @@ class MainCycle {
     Station& station_;
     bool timer1Enabled_ = false;
     int interval_ = kIntervalMs;
-    std::unique_ptr<QTimer> timer1_;
+    std::unique_ptr<CycleTimer> timer1_;
 };
 
 }  // namespace aerotrace

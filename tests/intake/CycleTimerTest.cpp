@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "intake/CycleTimer.h"
+#include "tests/support/EventLoopWait.h"
+
+using namespace aerotrace;
+using aerotrace::testsupport::runEventsFor;
+using aerotrace::testsupport::waitFor;
+
+namespace {
+
+// The timer needs an event loop, which the other cases of this program do not.
+class CycleTimerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    static inline char name_[] = "cycle-timer-test";
+    static inline char* argvStore_[] = {name_, nullptr};
+    int argc_ = 1;
+    char** argv_ = argvStore_;
+    std::unique_ptr<QCoreApplication> app_;
+};
+
+}  // namespace
+
+TEST_F(CycleTimerTest, TicksEveryIntervalAndNeverSooner) {
+    int ticks = 0;
+    CycleTimer timer([&] { ++ticks; });
+    QElapsedTimer clock;
+    clock.start();
+    timer.start(5);
+    ASSERT_TRUE(waitFor([&] { return ticks >= 10; }));
+    EXPECT_GE(clock.elapsed(), 50);  // the first tick comes one interval after the start
+    EXPECT_TRUE(timer.isActive());
+}
+
+// Ticks that fell due while the program was busy elsewhere are taken as one, and once the
+// timer is stopped none of them comes back: not even at the next start.
+TEST_F(CycleTimerTest, StoppedTimerLeavesNoTickBehind) {
+    int ticks = 0;
+    CycleTimer timer([&] { ++ticks; });
+    timer.start(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // several ticks fall due
+    QCoreApplication::processEvents();                          // one pass, no waiting
+    EXPECT_EQ(ticks, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // due again, not yet taken
+    timer.stop();
+    runEventsFor(30);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(timer.isActive());
+
+    timer.start(10'000);
+    runEventsFor(30);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(CycleTimerTest, RestartTakesTheNewInterval) {
+    int ticks = 0;
+    CycleTimer timer([&] { ++ticks; });
+    timer.start(10'000);
+    timer.start(3);
+    EXPECT_TRUE(waitFor([&] { return ticks >= 3; }, 5000));
+}
+
+// A replay at full speed: a pass on every turn of the event loop.
+TEST_F(CycleTimerTest, IntervalZeroRunsBackToBack) {
+    int ticks = 0;
+    CycleTimer timer([&] { ++ticks; });
+    timer.start(0);
+    EXPECT_TRUE(waitFor([&] { return ticks >= 200; }, 5000));
+    timer.stop();
+    const int stoppedAt = ticks;
+    runEventsFor(20);
+    EXPECT_EQ(ticks, stoppedAt);
+}
