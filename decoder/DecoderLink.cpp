@@ -66,11 +66,10 @@ void DecoderLink::closePort() {
 
 bool DecoderLink::Workoff() {
     // What waits, and what the system moves up behind it while this reads, up to the
-    // receive buffer.
-    const int64_t waiting = port_->bytesWaiting();
+    // receive buffer. No check first: a line that failed fails the read, and the port's own
+    // line check finds a device that went away quietly.
     readChunk_.resize(static_cast<size_t>(SerialPort::kReceiveBufferBytes));
-    const int64_t got =
-        waiting > 0 ? port_->read(readChunk_.data(), SerialPort::kReceiveBufferBytes) : 0;
+    const int64_t got = port_->read(readChunk_.data(), SerialPort::kReceiveBufferBytes);
     readChunk_.resize(static_cast<size_t>(got));
     return station_.intake.serialChunkArrived(readChunk_) == CutResult::RingFull;
 }

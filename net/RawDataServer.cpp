@@ -19,7 +19,9 @@ void RawDataServer::RAWServerStartStop() {
 }
 
 void RawDataServer::RAWServerSend2All(std::string_view text) {
-    if (!active() || server_.clientCount() == 0) return;
+    // Clients are connected only while the server listens (stopping drops them all), so
+    // the count alone says whether anyone gets the line: it runs for every frame.
+    if (server_.clientCount() == 0) return;
     line_.assign(text);
     line_ += "\r\n";
     server_.sendToAll(line_);
