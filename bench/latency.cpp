@@ -215,8 +215,10 @@ int main(int argc, char** argv) {
             ++sent;
         }
         if (!toStation.empty()) feed->write(toStation);
-        if (!toPeer.empty() && peerInput.state() == QAbstractSocket::ConnectedState)
+        if (!toPeer.empty() && peerInput.state() == QAbstractSocket::ConnectedState) {
             peerInput.write(toPeer.data(), qint64(toPeer.size()));
+            peerInput.flush();
+        }
     });
     pace.start(tickMs);
     waitFor([&] { return nowSeconds() >= measureTo; }, int((warmup + seconds + 60) * 1000));

@@ -289,8 +289,12 @@ class TcpFeed : public FeedOutput {
         });
         return true;
     }
+    // Sent at once rather than on the next pass of the event loop, so a frame's recorded
+    // sending time is when it left.
     void write(const std::string& bytes) override {
-        if (client_) client_->write(bytes.data(), qint64(bytes.size()));
+        if (!client_) return;
+        client_->write(bytes.data(), qint64(bytes.size()));
+        client_->flush();
     }
     bool ready() const override {
         return client_ && client_->state() == QAbstractSocket::ConnectedState;
