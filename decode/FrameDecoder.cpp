@@ -1,5 +1,6 @@
 #include "decode/FrameDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "decode/ExtendedSquitter.h"
@@ -97,9 +98,9 @@ FrameDecoder::FrameDecoder(Station& station) : station_(station) {
 }
 
 void FrameDecoder::Decode() {
-    prefetchFirstFrames();
+    int warmLeft = 0;  // frames behind the current one whose entries are loaded already
     while (station_.ring.take(ctx_.frame)) {
-        prefetchAhead();
+        if (warmLeft-- == 0) warmLeft = warmTables() - 1;
         beginFrame();
         forwardRaw();
         if (!dispatch()) {
@@ -143,29 +144,18 @@ uint32_t likelyAddress(const RawFrame& frame) {
 
 }  // namespace
 
-void FrameDecoder::prefetchIndexAt(int ahead) {
-    const int position = station_.ring.positionAhead(ahead);
-    if (position < 0) return;
-    const uint32_t address = likelyAddress(station_.ring.frames[std::size_t(position)]);
-    aheadAddress_[std::size_t(position)] = address;
-    if (address) station_.planes.prefetchIndex(address);
-}
-
-void FrameDecoder::prefetchFirstFrames() {
-    for (int ahead = 0; ahead < kIndexAhead; ++ahead) prefetchIndexAt(ahead);
-}
-
-void FrameDecoder::prefetchAhead() {
-    // Called with the current frame taken: ahead 0 is the frame after it.
-    prefetchIndexAt(kIndexAhead - 1);
+int FrameDecoder::warmTables() {
     const FrameRing& ring = station_.ring;
-    const PlaneTable& planes = station_.planes;
-    if (const int at = ring.positionAhead(kRecordAhead - 1);
-        at >= 0 && aheadAddress_[std::size_t(at)])
-        planes.prefetchRecord(aheadAddress_[std::size_t(at)]);
-    if (const int at = ring.positionAhead(kTrackAhead - 1);
-        at >= 0 && aheadAddress_[std::size_t(at)])
-        planes.prefetchTrack(aheadAddress_[std::size_t(at)]);
+    const int count = std::min(ring.waiting() + 1, kWarmBatch);
+    int addresses = 0;
+    for (int i = 0; i < count; ++i) {
+        const RawFrame& frame =
+            i == 0 ? ctx_.frame : ring.frames[std::size_t(ring.positionAhead(i - 1))];
+        if (const uint32_t address = likelyAddress(frame))
+            warmAddresses_[std::size_t(addresses++)] = address;
+    }
+    station_.planes.warm({warmAddresses_.data(), std::size_t(addresses)});
+    return count;
 }
 
 void FrameDecoder::beginFrame() {
@@ -465,9 +455,8 @@ void FrameDecoder::closeLogLine() {
 
 bool FrameDecoder::decodedLineWanted() const {
     const StationOptions& options = station_.options;
-    return station_.logs.mainOn() ||
-           (station_.memo2.read() && options.decodedListVisible && options.decodedListing &&
-            !options.displayMaximised);
+    return station_.logs.mainOn() || (station_.memo2.read() && options.decodedListVisible &&
+                                      options.decodedListing && !options.displayMaximised);
 }
 
 void FrameDecoder::ShowDecodedLine(std::string_view text) {

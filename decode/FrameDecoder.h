@@ -46,14 +46,12 @@ class FrameDecoder {
     const FrameContext& context() const { return ctx_; }
 
   private:
-    // How far ahead in the ring the table entries of a frame are fetched: its index entry,
-    // then its record, then its track (see PlaneTable::prefetchIndex).
-    static constexpr int kIndexAhead = 8;
-    static constexpr int kRecordAhead = 4;
-    static constexpr int kTrackAhead = 2;
-    void prefetchFirstFrames();
-    void prefetchAhead();
-    void prefetchIndexAt(int ahead);
+    // Frames whose table entries are loaded together before they are decoded: a cycle's at
+    // 10,000 frames a second, and few enough that what is loaded stays cached until used.
+    static constexpr int kWarmBatch = 256;
+    // Loads the table entries of the frame just taken and of the frames behind it, up to a
+    // batch; returns how many frames that covered.
+    int warmTables();
 
     // Starts the context and the main-log line of the frame just taken from the ring.
     void beginFrame();
@@ -75,8 +73,7 @@ class FrameDecoder {
     FrameContext ctx_;
     std::string rawText_;  // the frame for the RAW-data server
     std::string logText_;  // one piece of the main-log line
-    // The likely address of the frames ahead, by ring position, once prefetchIndexAt saw them.
-    std::array<uint32_t, FrameRing::kSize> aheadAddress_{};
+    std::array<uint32_t, kWarmBatch> warmAddresses_{};
     bool logLineOpen_ = false;
 };
 

@@ -98,6 +98,27 @@ bool PlaneTable::isHeavyType(std::string_view type) {
     return std::find(std::begin(kHeavy), std::end(kHeavy), start) != std::end(kHeavy);
 }
 
+void PlaneTable::warm(std::span<const uint32_t> addresses) const {
+    // Real loads: prefetch instructions gained nothing here. Each pass needs the one before.
+    long loaded = 0;
+    for (uint32_t address : addresses) loaded += index_[home(address)].slot;
+    for (uint32_t address : addresses) {
+        const int slot = firstProbeSlot(address);
+        if (slot < 0) continue;
+        const char* record = reinterpret_cast<const char*>(&records_[slot]);
+        for (std::size_t at = 0; at < sizeof(PlaneRecord); at += 64) loaded += record[at];
+    }
+    for (uint32_t address : addresses) {
+        const int slot = firstProbeSlot(address);
+        if (slot < 0 || !records_[slot].track) continue;
+        // The point a position would be written to next.
+        const PlaneRecord& p = records_[slot];
+        loaded += p.track[(p.trackLast + 1) % kTrackPoints].x;
+    }
+    // Keeps the loads without storing what they read.
+    asm volatile("" : : "r"(loaded));
+}
+
 long PlaneTable::indexFind(uint32_t address) const {
     for (std::size_t i = home(address);; i = (i + 1) & indexMask_) {
         const IndexEntry& e = index_[i];

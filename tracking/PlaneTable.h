@@ -2,6 +2,7 @@
 // The aircraft table: one fixed array of slots, allocated once for the whole run.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ class Station;
 struct StationOptions;
 
 class PlaneTable {
-public:
+  public:
     // capacity is fixed by the build: 256 in the small program, 16,384 in the big one.
     PlaneTable(Station& station, int capacity);
     ~PlaneTable();
@@ -40,26 +41,13 @@ public:
     // of seen aircraft throws std::runtime_error after the drop is complete.
     int AgeAircraft(int slot);
 
-    // Decoding waits on memory more than on work: the table entries of frames a few places
-    // ahead are fetched while the current one is decoded. Each step needs the one before it
-    // to have run some frames earlier; none changes anything.
-    void prefetchIndex(uint32_t address) const { __builtin_prefetch(&index_[home(address)]); }
-    void prefetchRecord(uint32_t address) const {
-        const int slot = firstProbeSlot(address);
-        if (slot < 0) return;
-        const char* record = reinterpret_cast<const char*>(&records_[slot]);
-        for (std::size_t at = 0; at < sizeof(PlaneRecord); at += 64)
-            __builtin_prefetch(record + at, 1);
-    }
-    void prefetchTrack(uint32_t address) const {
-        const int slot = firstProbeSlot(address);
-        if (slot < 0) return;
-        const PlaneRecord& p = records_[slot];
-        if (!p.track) return;
-        const int last = p.trackLast < 0 ? 0 : p.trackLast % kTrackPoints;
-        __builtin_prefetch(p.track + last, 1);
-        if (last + 1 < kTrackPoints) __builtin_prefetch(p.track + last + 1, 1);
-    }
+    // Decoding waits on memory more than on work: after the pause between two cycles the
+    // entries a frame needs (its index entry, record and track point) and the system's page
+    // entries for them are no longer cached. Loading them for a whole batch of frames before
+    // any is decoded, one table after the other, has the processor fetch many at once
+    // instead of one frame's at a time. Changes nothing; an address that is not in the table,
+    // or not at its first place in the index, is skipped.
+    void warm(std::span<const uint32_t> addresses) const;
 
     // Every slot free, distance unknown, maxSlot 1.
     void reset();
@@ -72,7 +60,7 @@ public:
     // A type designator that gets the heavy symbol (symbolClass 0).
     static bool isHeavyType(std::string_view type);
 
-private:
+  private:
     // Address index: open addressing with linear probing, twice the capacity so probe
     // chains stay short. Holds one entry per address in use: its lowest used slot.
     struct IndexEntry {
