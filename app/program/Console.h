@@ -3,6 +3,8 @@
 // standard error, the decoded lines (Memo2) on standard output when asked for.
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
+#include <string_view>
 
 namespace aerotrace {
 
@@ -10,13 +12,16 @@ class Station;
 
 class Console : public QObject {
   public:
-    // Output is pushed out this often, so a reader at the other end of a pipe keeps up.
+    // Output is pushed out at most this long after it was written, so a reader at the other
+    // end of a pipe keeps up; a quiet run is not woken for it.
     static constexpr int kFlushMs = 100;
 
     Console(Station& station, bool printDecoded);
     ~Console() override;
 
   private:
+    void writeLine(std::FILE* out, std::string_view line);
+
     Station& station_;
     QTimer flush_;
 };
