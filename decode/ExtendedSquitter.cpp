@@ -73,11 +73,19 @@ void ApplyVelocity(FrameContext& ctx, PlaneRecord& p) {
         ctx.serverType = 4;
     }
     if (es.gsFlag) {
-        // 0 means "no information", 1 is 0 kt
-        const double ve = es.dew ? -(es.vew - 1) : es.vew - 1;
-        const double vn = es.dns ? -(es.vns - 1) : es.vns - 1;
-        p.speed = std::sqrt(ve * ve + vn * vn);
-        p.heading = std::atan2(ve, vn);
+        // An aircraft flying straight on sends the same velocity over and over: its speed
+        // and heading are worked out again only when the fields change.
+        // 13 bits hold a supersonic value (4 knots a step) too.
+        const uint32_t code = 1u << 31 | uint32_t(es.dew != 0) << 27 | uint32_t(es.vew) << 14 |
+                              uint32_t(es.dns != 0) << 13 | uint32_t(es.vns);
+        if (p.groundVelocityCode != code) {
+            // 0 means "no information", 1 is 0 kt
+            const double ve = es.dew ? -(es.vew - 1) : es.vew - 1;
+            const double vn = es.dns ? -(es.vns - 1) : es.vns - 1;
+            p.speed = std::sqrt(ve * ve + vn * vn);
+            p.heading = std::atan2(ve, vn);
+            p.groundVelocityCode = code;
+        }
         AppendVelocity(ctx.line, p);
         ctx.serverType = 4;
     }
@@ -86,6 +94,7 @@ void ApplyVelocity(FrameContext& ctx, PlaneRecord& p) {
         double heading = es.headingCode * kHeadingUnitDeg / kDegPerRad;
         if (heading > kPi) heading -= 2 * kPi;
         p.heading = heading;
+        p.groundVelocityCode = 0;
         AppendVelocity(ctx.line, p);
         ctx.serverType = 4;
     }

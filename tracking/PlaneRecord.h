@@ -42,6 +42,9 @@ struct PlaneRecord {
     double speed = 0;                  // knots; 0 = unknown
     double heading = kUnknownHeading;  // radians clockwise from north, -pi..pi
     int32_t verticalRate = 0;          // feet per minute, negative = descending
+    // The ground velocity fields (direction and value east-west, then north-south) that
+    // speed and heading were computed from, with bit 31 set; 0 when they came otherwise.
+    uint32_t groundVelocityCode = 0;
     FixedText<8> ident;                // callsign, trailing blanks kept
     uint16_t squawk = 0;               // 12 bits, 3 per octal digit; 0 = unknown
     FixedText<4> squawkText;

@@ -123,6 +123,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "V=5781 HD=-135 Var=-32640  ", 5781.3, -135, -32640}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Speed and heading follow the last velocity message of either kind, also when a ground
+// velocity repeats the one before an airspeed message, or the same values come supersonic.
+TEST_F(ExtendedSquitter, RepeatedGroundVelocityStillFollowsTheLastMessage) {
+    const Me ground = GroundVelocityMe(1, 0, 101, 1, 101, 0, 0);  // 141 kt south-east
+    const Me airspeed = AirspeedMe(3, 1, 512, 251, 0, 2);        // 250 kt south
+    const struct {
+        Me me;
+        double speed, headingDeg;
+    } steps[] = {{ground, 141.42, 135},
+                 {ground, 141.42, 135},
+                 {airspeed, 250, 180},
+                 {ground, 141.42, 135},
+                 {GroundVelocityMe(2, 0, 101, 1, 101, 0, 0), 565.69, 135}};  // 4 kt a step
+    for (const auto& step : steps) {
+        Feed(Squitter(0x4CA124, step.me));
+        const PlaneRecord& p = Plane(0x4CA124);
+        EXPECT_NEAR(p.speed, step.speed, 0.05);
+        EXPECT_NEAR(p.heading * kDegPerRad, step.headingDeg, 0.01);
+    }
+}
+
 // Which extended squitters reach the ME decoder: DF17, DF18 with CF 0, 2 (fine TIS-B) and 6,
 // DF19 with AF 0.
 TEST_F(ExtendedSquitter, TisBAndMilitarySquittersAreDecodedLikeAdsB) {
