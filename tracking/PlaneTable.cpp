@@ -30,11 +30,17 @@ void logSeen(Station& station, const PlaneRecord& p, char marker) {
 PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capacity_(capacity) {
     // calloc hands out untouched zero pages for a block this size: the big build's tracks
     // cost memory only for the slots that are used.
-    records_ = static_cast<PlaneRecord*>(std::calloc(std::size_t(capacity), sizeof(PlaneRecord)));
+    // The records start on a cache line, so each takes five lines rather than six: a block
+    // this size comes 16 bytes past a page boundary.
+    recordBlock_ = std::calloc(std::size_t(capacity) * sizeof(PlaneRecord) + kCacheLine, 1);
+    if (recordBlock_)
+        records_ = reinterpret_cast<PlaneRecord*>(
+            (reinterpret_cast<uintptr_t>(recordBlock_) + kCacheLine - 1) &
+            ~uintptr_t(kCacheLine - 1));
     trackBlock_ = static_cast<TrackPoint*>(
         std::calloc(std::size_t(capacity) * kTrackPoints, sizeof(TrackPoint)));
     if (!records_ || !trackBlock_) {
-        std::free(records_);
+        std::free(recordBlock_);
         std::free(trackBlock_);
         throw std::bad_alloc();
     }
@@ -51,7 +57,7 @@ PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capa
 }
 
 PlaneTable::~PlaneTable() {
-    std::free(records_);
+    std::free(recordBlock_);
     std::free(trackBlock_);
 }
 

@@ -86,6 +86,8 @@ class PlaneTable {
     int maxSlot_ = 1;
     int freeHint_ = 0;        // every slot below it is used
     int duplicateSlots_ = 0;  // used slots whose address a lower used slot also holds
+    static constexpr std::size_t kCacheLine = 64;
+    void* recordBlock_ = nullptr;  // as allocated; records_ lies within it
     PlaneRecord* records_ = nullptr;
     TrackPoint* trackBlock_ = nullptr;
     std::vector<IndexEntry> index_;
