@@ -117,9 +117,11 @@ void PlaneTable::warm(std::span<const uint32_t> addresses) const {
     for (uint32_t address : addresses) {
         const int slot = firstProbeSlot(address);
         if (slot < 0 || !records_[slot].track) continue;
-        // The point a position would be written to next.
+        // The point a position would be written to next; it may span two cache lines.
         const PlaneRecord& p = records_[slot];
-        loaded += p.track[(p.trackLast + 1) % kTrackPoints].x;
+        const TrackPoint& next = p.track[(p.trackLast + 1) % kTrackPoints];
+        loaded += reinterpret_cast<const char*>(&next)[0] +
+                  reinterpret_cast<const char*>(&next)[sizeof next - 1];
     }
     // Keeps the loads without storing what they read.
     asm volatile("" : : "r"(loaded));
