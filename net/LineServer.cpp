@@ -69,20 +69,22 @@ bool LineServer::listen(int port) {
         station_.outlets.messageBox->warning(failure);
         return false;
     }
+    listening_ = true;
     emit listeningChanged(true);
     return true;
 }
 
 void LineServer::close() {
     if (!server_) return;
-    const bool wasListening = server_->isListening();
+    const bool wasListening = listening_;
+    listening_ = false;
     server_->close();
     while (!clients_.empty()) removeClient(clients_.front());
     if (wasListening) emit listeningChanged(false);
 }
 
 bool LineServer::isListening() const {
-    return server_ && server_->isListening();
+    return listening_;
 }
 
 int LineServer::port() const {

@@ -42,6 +42,7 @@ class LineServer : public QObject {
     // Stops listening and disconnects every client.
     void close();
 
+    // Asked for every frame, so kept here: a listening server stops only when closed.
     bool isListening() const;
     int port() const;  // the port listened on; 0 while stopped
     int clientCount() const { return int(clients_.size()); }
@@ -74,6 +75,7 @@ class LineServer : public QObject {
     std::string prefix_;
     std::string greeting_;
     QTcpServer* server_ = nullptr;  // created at the first listen
+    bool listening_ = false;
     std::vector<QTcpSocket*> clients_;
     // Found by one flush, removed after it; true for a client that stayed behind.
     std::vector<std::pair<QTcpSocket*, bool>> dropped_;
