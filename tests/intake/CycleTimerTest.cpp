@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "intake/CycleTimer.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ScopedCoreApplication.h"
 
 using namespace aerotrace;
 using aerotrace::testsupport::runEventsFor;
@@ -18,17 +18,11 @@ namespace {
 // The timer needs an event loop, which the other cases of this program do not.
 class CycleTimerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
+    void SetUp() override { app_ = std::make_unique<testsupport::ScopedCoreApplication>(); }
     void TearDown() override { app_.reset(); }
 
   private:
-    static inline char name_[] = "cycle-timer-test";
-    static inline char* argvStore_[] = {name_, nullptr};
-    int argc_ = 1;
-    char** argv_ = argvStore_;
-    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<testsupport::ScopedCoreApplication> app_;
 };
 
 }  // namespace

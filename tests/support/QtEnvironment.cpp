@@ -2,22 +2,21 @@
 // whole test program. Linked into the test programs that need it (see tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <memory>
+
+#include "tests/support/ScopedCoreApplication.h"
 
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override { app_ = std::make_unique<QCoreApplication>(argc_, argv_); }
+    void SetUp() override {
+        app_ = std::make_unique<aerotrace::testsupport::ScopedCoreApplication>();
+    }
     void TearDown() override { app_.reset(); }
 
   private:
-    static inline char name_[] = "aerotrace-test";
-    static inline char* argvStore_[] = {name_, nullptr};
-    int argc_ = 1;
-    char** argv_ = argvStore_;
-    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<aerotrace::testsupport::ScopedCoreApplication> app_;
 };
 
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
