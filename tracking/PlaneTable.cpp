@@ -119,7 +119,7 @@ void PlaneTable::warm(std::span<const uint32_t> addresses) const {
         if (slot < 0 || !records_[slot].track) continue;
         // The point a position would be written to next; it may span two cache lines.
         const PlaneRecord& p = records_[slot];
-        const TrackPoint& next = p.track[(p.trackLast + 1) % kTrackPoints];
+        const TrackPoint& next = p.track[p.trackLast < 0 ? 0 : (p.trackLast + 1) % kTrackPoints];
         loaded += reinterpret_cast<const char*>(&next)[0] +
                   reinterpret_cast<const char*>(&next)[sizeof next - 1];
     }
