@@ -47,11 +47,11 @@ void CycleTimer::stop() {
 }
 
 void CycleTimer::arm(long intervalNs) {
-    itimerspec spec{};
-    spec.it_interval.tv_sec = intervalNs / 1'000'000'000;
-    spec.it_interval.tv_nsec = intervalNs % 1'000'000'000;
-    spec.it_value = spec.it_interval;  // all zero disarms
-    timerfd_settime(descriptor_, 0, &spec, nullptr);
+    itimerspec timing{};
+    timing.it_interval.tv_sec = intervalNs / 1'000'000'000;
+    timing.it_interval.tv_nsec = intervalNs % 1'000'000'000;
+    timing.it_value = timing.it_interval;  // all zero disarms
+    timerfd_settime(descriptor_, 0, &timing, nullptr);
 }
 
 void CycleTimer::tick() {
