@@ -3,7 +3,6 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 
 namespace aerotrace {
@@ -39,11 +38,7 @@ void CycleTimer::stop() {
     backToBack_.stop();
     if (descriptor_ < 0) return;
     notifier_->setEnabled(false);
-    arm(0);
-    // An expiry not yet read would make the descriptor readable at the next start.
-    uint64_t expiries;
-    while (::read(descriptor_, &expiries, sizeof expiries) < 0 && errno == EINTR) {
-    }
+    arm(0);  // setting the timer also drops expiries not yet read
 }
 
 void CycleTimer::arm(long intervalNs) {
