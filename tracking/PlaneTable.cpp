@@ -112,7 +112,7 @@ void PlaneTable::warm(std::span<const uint32_t> addresses) const {
         const int slot = firstProbeSlot(address);
         if (slot < 0) continue;
         const char* record = reinterpret_cast<const char*>(&records_[slot]);
-        for (std::size_t at = 0; at < sizeof(PlaneRecord); at += 64) loaded += record[at];
+        for (std::size_t at = 0; at < sizeof(PlaneRecord); at += kCacheLine) loaded += record[at];
     }
     for (uint32_t address : addresses) {
         const int slot = firstProbeSlot(address);
