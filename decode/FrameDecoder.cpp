@@ -142,19 +142,31 @@ uint32_t likelyAddress(const RawFrame& frame) {
     }
 }
 
+// An extended squitter of a surface or airborne position: the frames that add a track point.
+bool carriesPosition(const RawFrame& frame) {
+    const int df = frame.data[0] >> 3;
+    if (df != 17 && df != 18) return false;
+    const int typeCode = frame.data[4] >> 3;
+    return (typeCode >= 5 && typeCode <= 18) || (typeCode >= 20 && typeCode <= 22);
+}
+
 }  // namespace
 
 int FrameDecoder::warmTables() {
     const FrameRing& ring = station_.ring;
     const int count = std::min(ring.waiting() + 1, kWarmBatch);
     int addresses = 0;
+    int positioned = 0;
     for (int i = 0; i < count; ++i) {
         const RawFrame& frame =
             i == 0 ? ctx_.frame : ring.frames[std::size_t(ring.positionAhead(i - 1))];
-        if (const uint32_t address = likelyAddress(frame))
-            warmAddresses_[std::size_t(addresses++)] = address;
+        const uint32_t address = likelyAddress(frame);
+        if (!address) continue;
+        warmAddresses_[std::size_t(addresses++)] = address;
+        if (carriesPosition(frame)) warmPositioned_[std::size_t(positioned++)] = address;
     }
-    station_.planes.warm({warmAddresses_.data(), std::size_t(addresses)});
+    station_.planes.warm({warmAddresses_.data(), std::size_t(addresses)},
+                         {warmPositioned_.data(), std::size_t(positioned)});
     return count;
 }
 

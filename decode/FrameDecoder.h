@@ -74,6 +74,7 @@ class FrameDecoder {
     std::string rawText_;  // the frame for the RAW-data server
     std::string logText_;  // one piece of the main-log line
     std::array<uint32_t, kWarmBatch> warmAddresses_{};
+    std::array<uint32_t, kWarmBatch> warmPositioned_{};  // those of position frames
     bool logLineOpen_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 // One aircraft slot of the aircraft table.
+#include <cstddef>
 #include <cstdint>
 
 #include "station/DayTime.h"
@@ -37,22 +38,30 @@ struct PlaneRecord {
     // which stays uncommitted memory until an aircraft writes its track.
     TrackPoint* track = nullptr;
     int32_t trackLast = -1;  // index of the newest point; -1 = empty
+    int32_t verticalRate = 0;  // feet per minute, negative = descending
 
-    AirframeRecord airframe;
     double speed = 0;                  // knots; 0 = unknown
     double heading = kUnknownHeading;  // radians clockwise from north, -pi..pi
-    int32_t verticalRate = 0;          // feet per minute, negative = descending
+    double distance = kNoDistance;     // km from the receiver
+    double bearing = 0;                // radians from the receiver
     // The ground velocity fields (direction and value east-west, then north-south) that
     // speed and heading were computed from, with bit 31 set; 0 when they came otherwise.
     uint32_t groundVelocityCode = 0;
-    FixedText<8> ident;                // callsign, trailing blanks kept
-    uint16_t squawk = 0;               // 12 bits, 3 per octal digit; 0 = unknown
-    FixedText<4> squawkText;
-    int32_t interrogator = -1;         // last accepted DF11 interrogator code; -1 = none
-    double distance = kNoDistance;     // km from the receiver
-    double bearing = 0;                // radians from the receiver
+    int32_t interrogator = -1;  // last accepted DF11 interrogator code; -1 = none
     int32_t tableRow = 0;
-    int32_t symbolClass = 1;           // 0 heavy, 1 normal, 2 slow, 3 fast
+    int32_t symbolClass = 1;  // 0 heavy, 1 normal, 2 slow, 3 fast
+    FixedText<8> ident;       // callsign, trailing blanks kept
+    uint16_t squawk = 0;      // 12 bits, 3 per octal digit; 0 = unknown
+    FixedText<4> squawkText;
+
+    // Last: only a new aircraft and the windows read it, so decoding a frame leaves the
+    // record's last cache line alone.
+    AirframeRecord airframe;
 };
+
+// The table lays its records on cache lines; the fields are ordered to leave no holes.
+static_assert(sizeof(PlaneRecord) % 64 == 0);
+// The part of a record that decoding a frame reads and writes.
+inline constexpr std::size_t kPlaneRecordDecodedBytes = offsetof(PlaneRecord, airframe);
 
 }  // namespace aerotrace

@@ -104,7 +104,8 @@ bool PlaneTable::isHeavyType(std::string_view type) {
     return std::find(std::begin(kHeavy), std::end(kHeavy), start) != std::end(kHeavy);
 }
 
-void PlaneTable::warm(std::span<const uint32_t> addresses) const {
+void PlaneTable::warm(std::span<const uint32_t> addresses,
+                      std::span<const uint32_t> positioned) const {
     // Real loads: prefetch instructions gained nothing here. Each pass needs the one before.
     long loaded = 0;
     for (uint32_t address : addresses) loaded += index_[home(address)].slot;
@@ -112,9 +113,10 @@ void PlaneTable::warm(std::span<const uint32_t> addresses) const {
         const int slot = firstProbeSlot(address);
         if (slot < 0) continue;
         const char* record = reinterpret_cast<const char*>(&records_[slot]);
-        for (std::size_t at = 0; at < sizeof(PlaneRecord); at += kCacheLine) loaded += record[at];
+        for (std::size_t at = 0; at < kPlaneRecordDecodedBytes; at += kCacheLine)
+            loaded += record[at];
     }
-    for (uint32_t address : addresses) {
+    for (uint32_t address : positioned) {
         const int slot = firstProbeSlot(address);
         if (slot < 0 || !records_[slot].track) continue;
         // The point a position would be written to next; it may span two cache lines.

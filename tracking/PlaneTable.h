@@ -45,9 +45,11 @@ class PlaneTable {
     // entries a frame needs (its index entry, record and track point) and the system's page
     // entries for them are no longer cached. Loading them for a whole batch of frames before
     // any is decoded, one table after the other, has the processor fetch many at once
-    // instead of one frame's at a time. Changes nothing; an address that is not in the table,
-    // or not at its first place in the index, is skipped.
-    void warm(std::span<const uint32_t> addresses) const;
+    // instead of one frame's at a time. `addresses` are the batch's frames, `positioned` those
+    // of its frames that carry a position: only they write a track point, which lies on a
+    // page of its own for every aircraft. Changes nothing; an address that is not in the
+    // table, or not at its first place in the index, is skipped.
+    void warm(std::span<const uint32_t> addresses, std::span<const uint32_t> positioned) const;
 
     // Every slot free, distance unknown, maxSlot 1.
     void reset();
