@@ -30,14 +30,23 @@ void MapView::setCenter(double latitude, double longitude) {
 }
 
 void MapView::cacheCenterLat() {
+    if (CenterLat == sinCosLatitude_) return;
     sinCenterLat = std::sin(CenterLat);
     cosCenterLat = std::cos(CenterLat);
+    sinCosLatitude_ = CenterLat;
 }
 
 // --- Projection ---------------------------------------------------------------------------
 
 Projection MapView::projection() const {
-    return Projection::make(sinCenterLat, cosCenterLat, CenterLon, ZoomScale, ResolutionFactor);
+    const ProjectionInputs inputs{sinCenterLat, cosCenterLat, CenterLon, ZoomScale,
+                                  ResolutionFactor};
+    if (!(inputs == projectionInputs_)) {
+        projection_ =
+            Projection::make(sinCenterLat, cosCenterLat, CenterLon, ZoomScale, ResolutionFactor);
+        projectionInputs_ = inputs;
+    }
+    return projection_;
 }
 
 void MapView::movepunkt(MapPoint& p) {

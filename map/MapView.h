@@ -5,6 +5,7 @@
 // the texts this object keeps; the scene draws through station.outlets.map.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -189,6 +190,18 @@ private:
     int zoomLevel_ = 56;
     bool staticDirty_ = true;
     std::vector<RegisteredLayer> layers_;
+
+    // Every projected track point asks for the centre's sine and cosine and a projection;
+    // they are worked out again only when what they are made from changed.
+    double sinCosLatitude_ = std::numeric_limits<double>::quiet_NaN();
+    struct ProjectionInputs {
+        double sinCenterLat, cosCenterLat, centerLon, zoomScale;
+        int resolutionFactor;
+        bool operator==(const ProjectionInputs&) const = default;
+    };
+    mutable ProjectionInputs projectionInputs_{std::numeric_limits<double>::quiet_NaN(), 0, 0,
+                                               0, 0};
+    mutable Projection projection_;
 };
 
 }  // namespace aerotrace
