@@ -198,9 +198,10 @@ void FrameDecoder::beginFrame() {
 }
 
 void FrameDecoder::forwardRaw() {
+    // The option first: it is at hand, the server is not.
+    if (ctx_.frame.fromNetwork && station_.options.localRawOnly) return;
     RawDataServerOutlet& server = *station_.outlets.rawServer;
     if (!server.active()) return;
-    if (ctx_.frame.fromNetwork && station_.options.localRawOnly) return;
     rawText_.clear();
     rawText_ += '*';
     AppendHexBytes(rawText_, ctx_.frame.data, ctx_.longFrame() ? 14 : 7);

@@ -9,31 +9,31 @@
 namespace aerotrace {
 namespace {
 
-void appendDigits(std::string& out, int v, int width) {
-    char buf[8];
+// Writes v as `width` digits, leading zeros kept; returns the end.
+char* writeDigits(char* out, int v, int width) {
     for (int i = width - 1; i >= 0; --i) {
-        buf[i] = char('0' + v % 10);
+        out[i] = char('0' + v % 10);
         v /= 10;
     }
-    out.append(buf, std::size_t(width));
+    return out + width;
 }
 
-// "yyyy/mm/dd,hh:nn:ss.zzz" of one reading of the station clock.
-void appendDateAndTime(std::string& out, DayTime t) {
+// "yyyy/mm/dd,hh:nn:ss.zzz" of one reading of the station clock: 23 characters.
+void writeDateAndTime(char* out, DayTime t) {
     const CivilTime c = civilTime(t);
-    appendDigits(out, c.year, 4);
-    out += '/';
-    appendDigits(out, c.month, 2);
-    out += '/';
-    appendDigits(out, c.day, 2);
-    out += ',';
-    appendDigits(out, c.hour, 2);
-    out += ':';
-    appendDigits(out, c.minute, 2);
-    out += ':';
-    appendDigits(out, c.second, 2);
-    out += '.';
-    appendDigits(out, c.millisecond, 3);
+    out = writeDigits(out, c.year, 4);
+    *out++ = '/';
+    out = writeDigits(out, c.month, 2);
+    *out++ = '/';
+    out = writeDigits(out, c.day, 2);
+    *out++ = ',';
+    out = writeDigits(out, c.hour, 2);
+    *out++ = ':';
+    out = writeDigits(out, c.minute, 2);
+    *out++ = ':';
+    out = writeDigits(out, c.second, 2);
+    *out++ = '.';
+    writeDigits(out, c.millisecond, 3);
 }
 
 // Reals become integers by rounding to the nearest, halves to even.
@@ -90,12 +90,12 @@ void DecodedDataServer::beginLine(std::string_view tag, int field2, int slot) {
 
 void DecodedDataServer::appendClockText(DayTime t) {
     // Within one cycle the clock gives one time; its text is made once.
-    if (t != clockTextTime_ || clockText_.empty()) {
-        clockText_.clear();
-        appendDateAndTime(clockText_, t);
+    if (t != clockTextTime_ || !clockTextMade_) {
+        writeDateAndTime(clockText_, t);
         clockTextTime_ = t;
+        clockTextMade_ = true;
     }
-    line_ += clockText_;
+    line_ += std::string_view(clockText_, kClockTextLength);
 }
 
 void DecodedDataServer::sendLine() {

@@ -56,9 +56,12 @@ class DecodedDataServer : public DecodedDataServerOutlet {
     Station& station_;
     LineServer server_;
     LineText line_;  // the line being built, reused
-    // "yyyy/mm/dd,hh:nn:ss.zzz" of the last time written, and that time.
-    std::string clockText_;
+    // "yyyy/mm/dd,hh:nn:ss.zzz" of the last time written, and that time. Fixed in length,
+    // so it is appended without a call to copy it.
+    static constexpr std::size_t kClockTextLength = 23;
+    char clockText_[kClockTextLength] = {};
     DayTime clockTextTime_ = 0;
+    bool clockTextMade_ = false;
 };
 
 }  // namespace aerotrace

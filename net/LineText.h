@@ -18,9 +18,14 @@ public:
         return *this;
     }
     LineText& operator+=(std::string_view text) {
-        const std::size_t n = std::min(text.size(), kRoom - size_);
-        std::memcpy(text_ + size_, text.data(), n);
-        size_ += n;
+        // The length is known where a literal is appended: the copy then needs no call.
+        if (text.size() <= kRoom - size_) {
+            std::memcpy(text_ + size_, text.data(), text.size());
+            size_ += text.size();
+        } else {
+            std::memcpy(text_ + size_, text.data(), kRoom - size_);
+            size_ = kRoom;
+        }
         return *this;
     }
     void appendInt(long long v) {
