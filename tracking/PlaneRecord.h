@@ -61,7 +61,7 @@ struct PlaneRecord {
 
 // The table lays its records on cache lines; the fields are ordered to leave no holes.
 static_assert(sizeof(PlaneRecord) % 64 == 0);
-// The part of a record that decoding a frame reads and writes.
+// The part of a record that decoding a frame of a known aircraft reads and writes.
 inline constexpr std::size_t kPlaneRecordDecodedBytes = offsetof(PlaneRecord, airframe);
 
 }  // namespace aerotrace
