@@ -1,6 +1,5 @@
 #include "net/DecodedDataServer.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "map/CoordinateText.h"

@@ -1,7 +1,6 @@
 #pragma once
 // A server line built in place. Its fields are bounded, so a line never needs more room
 // than this and building one allocates nothing; what would not fit is cut off.
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
