@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "map/StartupData.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -139,11 +140,10 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
     station.logs.StartErrorLog();
     station.logs.StartUsbLog();
 
-    station.airframes.LoadJets(false);
-    station.airframes.LoadJets(true);
-    station.airframes.Loadicao24();
+    loadDataFiles(station);
 
     resetRunState(station);
+    loadDataFilesAfterSettings(station);  // after the settings file: its town size applies
 
     if (station.decoderLink.settings.connectAtStart) station.decoderLink.connect();
     return true;
