@@ -40,6 +40,7 @@ int TGpx::readChar() {
 
 std::string_view TGpx::readTag() {
     tag_.clear();
+    tagClosed_ = false;
     while (!atEnd_ && readChar() != '<') {
     }
     if (atEnd_) return {};
@@ -48,7 +49,10 @@ std::string_view TGpx::readTag() {
         if (atEnd_) break;
         const bool nameChar =
             (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '?';
-        if (!nameChar) break;
+        if (!nameChar) {
+            tagClosed_ = c == '>';
+            break;
+        }
         if (tag_.size() < kMaxTagName) tag_ += char(c);
     }
     return tag_;
@@ -56,6 +60,8 @@ std::string_view TGpx::readTag() {
 
 std::string_view TGpx::readElementText() {
     text_.clear();
+    // A tag that ended with its ">" has no text left: the next ">" is another element's.
+    if (tagClosed_) return text_;
     while (!atEnd_) {
         const int c = readChar();
         if (atEnd_) break;

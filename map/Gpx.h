@@ -41,6 +41,7 @@ class TGpx {
     PointList& points_;
     std::FILE* file_ = nullptr;
     bool atEnd_ = false;
+    bool tagClosed_ = false;  // the last tag name ended at its ">"
     unsigned char buffer_[65536];
     std::size_t pos_ = 0, end_ = 0;
     std::string tag_;
