@@ -12,6 +12,7 @@
 #include "intake/Intake.h"
 #include "intake/MainCycle.h"
 #include "map/BackgroundPictures.h"
+#include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
 #include "net/DecodedDataServer.h"
@@ -60,6 +61,7 @@ public:
     PlaneTable planes;
     FrameDecoder decoder;
     MapView view;
+    MapLists maps;  // outlines, state names, towns, airports, routes, radar sites, GPX
     Tracks tracks;
     TPortMap portMap;
     CprDecoder cpr;

@@ -1,9 +1,11 @@
 // The aerotrace-decode tool as a user runs it: a recording in, decoded lines out.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -131,6 +133,20 @@ TEST_F(DecodeTool, AirportFileIsReadAndCounted) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("1 Airports loaded"), std::string::npos) << run.errors;
     EXPECT_EQ(decode({"--airports", home.filePath("none.txt"), "-"}).exitCode, 2);
+}
+
+// A file that is no airport file and has no line end in half a gigabyte (a sparse file, so
+// nothing is written): reading it must not take memory in step with its size.
+TEST_F(DecodeTool, AirportFileWithoutLineEndsIsReadInBoundedMemory) {
+    const QString huge = home.filePath("huge.txt");
+    writeFile(huge, "");
+    std::filesystem::resize_file(huge.toStdString(), std::uintmax_t(1) << 29);
+    const ToolRun run = decode({"--home", homeArg(), "--airports", huge, "-"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("0 Airports loaded"), std::string::npos) << run.errors;
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 256L * 1024) << "kB at the peak";
 }
 
 }  // namespace
