@@ -25,7 +25,9 @@ const InitKey* findKey(std::string_view name) {
 
 InitFile::InitFile(Station& station) : station_(station) {}
 
-std::string InitFile::path() const { return station_.programFolder + initfile::kFileName; }
+std::string InitFile::path() const {
+    return station_.programFolder + initfile::kFileName;
+}
 
 void InitFile::LoadInit() {
     std::ifstream in(path(), std::ios::binary);
@@ -70,6 +72,8 @@ std::string InitFile::text() {
     return out;
 }
 
-bool InitFile::SaveInit() { return replaceFileAtomically(path(), text()); }
+bool InitFile::SaveInit() {
+    return replaceFileAtomically(path(), text());
+}
 
 }  // namespace aerotrace

@@ -74,9 +74,13 @@ std::string settingLine(std::string_view key, std::string_view value) {
     return line;
 }
 
-std::string flagText(bool on) { return on ? "1" : "0"; }
+std::string flagText(bool on) {
+    return on ? "1" : "0";
+}
 
-std::string integerText(int32_t value) { return std::to_string(value); }
+std::string integerText(int32_t value) {
+    return std::to_string(value);
+}
 
 std::string hex32Text(uint32_t value) {
     char text[12];

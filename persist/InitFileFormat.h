@@ -32,7 +32,9 @@ struct SettingLine {
 bool parseSettingLine(std::string_view line, SettingLine& out);
 
 // flag: only the single character "1" is true.
-inline bool flagValue(std::string_view value) { return value == "1"; }
+inline bool flagValue(std::string_view value) {
+    return value == "1";
+}
 // integer and hex32: decimal, or hexadecimal after "$", optionally signed, within 32 bits (a
 // hexadecimal value may use all 32 bits, so $FFFFFFFF reads as -1).
 bool integerValue(std::string_view value, int32_t& out);

@@ -27,7 +27,8 @@ std::string lineOf(const std::string& key, const std::string& value) {
 // --- Builders for the value forms --------------------------------------------------------------
 
 InitKey flagKey(std::string name, Written written, Field<bool> field) {
-    return {name, [field](Station& s, const SettingLine& l) { field(s) = initfile::flagValue(l.value); },
+    return {name,
+            [field](Station& s, const SettingLine& l) { field(s) = initfile::flagValue(l.value); },
             [name, written, field](Station& s) -> std::string {
                 const bool on = field(s);
                 if (written == Written::WhenOn && !on) return {};
@@ -134,19 +135,18 @@ void addMainWindowPlace(std::vector<InitKey>& keys) {
     for (const auto& [suffix, f] : kPlaceFields) {
         const std::string name = std::string("Form") + suffix;
         const PlaceField field = f;
-        keys.push_back(
-            {name,
-             [field](Station& s, const SettingLine& l) {
-                 int32_t v = 0;
-                 if (placeValue(l, field, v))
-                     s.windows.main.*field = v;
-                 else
-                     conversionError(s, l);
-                 s.windows.table.*field = s.windows.main.*field;
-             },
-             [name, field](Station& s) {
-                 return lineOf(name, initfile::integerText(s.windows.main.*field));
-             }});
+        keys.push_back({name,
+                        [field](Station& s, const SettingLine& l) {
+                            int32_t v = 0;
+                            if (placeValue(l, field, v))
+                                s.windows.main.*field = v;
+                            else
+                                conversionError(s, l);
+                            s.windows.table.*field = s.windows.main.*field;
+                        },
+                        [name, field](Station& s) {
+                            return lineOf(name, initfile::integerText(s.windows.main.*field));
+                        }});
     }
 }
 
@@ -199,9 +199,11 @@ void addViewKeys(std::vector<InitKey>& keys) {
 
     constexpr std::pair<const char*, Field<uint32_t>> kColours[] = {
         {"ColorGrid", [](Station& s) -> uint32_t& { return s.view.options.colours.grid; }},
-        {"ColorCrosshair", [](Station& s) -> uint32_t& { return s.view.options.colours.crosshair; }},
+        {"ColorCrosshair",
+         [](Station& s) -> uint32_t& { return s.view.options.colours.crosshair; }},
         {"ColorBorder", [](Station& s) -> uint32_t& { return s.view.options.colours.borders; }},
-        {"ColorStatename", [](Station& s) -> uint32_t& { return s.view.options.colours.stateNames; }},
+        {"ColorStatename",
+         [](Station& s) -> uint32_t& { return s.view.options.colours.stateNames; }},
         {"ColorTowns", [](Station& s) -> uint32_t& { return s.view.options.colours.towns; }},
         {"ColorReceiver", [](Station& s) -> uint32_t& { return s.view.options.colours.receiver; }},
         {"ColorRangemax",
@@ -213,8 +215,10 @@ void addViewKeys(std::vector<InitKey>& keys) {
          [](Station& s) -> uint32_t& { return s.view.options.colours.rangeRings; }},
         {"ColorIFF", [](Station& s) -> uint32_t& { return s.view.options.colours.groundRadar; }},
         {"ColorBack", [](Station& s) -> uint32_t& { return s.view.options.colours.background; }},
-        {"ColorLabel", [](Station& s) -> uint32_t& { return s.view.options.colours.aircraftLabel; }},
-        {"ColorOverlay", [](Station& s) -> uint32_t& { return s.view.options.colours.textOverlay; }},
+        {"ColorLabel",
+         [](Station& s) -> uint32_t& { return s.view.options.colours.aircraftLabel; }},
+        {"ColorOverlay",
+         [](Station& s) -> uint32_t& { return s.view.options.colours.textOverlay; }},
     };
     for (const auto& [name, field] : kColours) keys.push_back(colourKey(name, field));
 }
@@ -227,9 +231,8 @@ void addDisplayKeys(std::vector<InitKey>& keys) {
     }));
     keys.push_back(flagKey("ColorByAltitude", Written::Always,
                            [](Station& s) -> bool& { return s.view.options.colourByAltitude; }));
-    keys.push_back(flagKey("SingleFrameDetectAir", Written::Always, [](Station& s) -> bool& {
-        return s.options.allAirTargetsWithin180NM;
-    }));
+    keys.push_back(flagKey("SingleFrameDetectAir", Written::Always,
+                           [](Station& s) -> bool& { return s.options.allAirTargetsWithin180NM; }));
     keys.push_back(flagKey("SingleFrameDetectSurface", Written::Always, [](Station& s) -> bool& {
         return s.options.allSurfaceTargetsWithin45NM;
     }));
@@ -241,14 +244,16 @@ void addDisplayKeys(std::vector<InitKey>& keys) {
             [feet](Station& s) { return s.view.options.transitionAltitude == feet; },
             [feet](Station& s, bool) { s.view.options.transitionAltitude = feet; }));
     }
-    addChoiceGroup<LabelFormat>(keys, [](Station& s) -> LabelFormat& { return s.view.options.label; },
+    addChoiceGroup<LabelFormat>(keys,
+                                [](Station& s) -> LabelFormat& { return s.view.options.label; },
                                 {{"TrackLabel2Lines", LabelFormat::TwoLines},
                                  {"TrackLabel3Lines", LabelFormat::ThreeLines},
                                  {"TrackLabel4Lines", LabelFormat::FourLines},
                                  {"TrackLabel0Lines", LabelFormat::None}});
     keys.push_back(flagKey("TrackLabeColorRandom", Written::Always,
                            [](Station& s) -> bool& { return s.view.options.randomLabelColour; }));
-    addChoiceGroup<SymbolMode>(keys, [](Station& s) -> SymbolMode& { return s.view.options.symbol; },
+    addChoiceGroup<SymbolMode>(keys,
+                               [](Station& s) -> SymbolMode& { return s.view.options.symbol; },
                                {{"SymbolCircle", SymbolMode::Circle},
                                 {"SymbolRectangle", SymbolMode::Rectangle},
                                 {"SymbolAircraft", SymbolMode::Aircraft}});
@@ -272,7 +277,7 @@ void addDisplayKeys(std::vector<InitKey>& keys) {
          {"AirportNameIATA", AirportNames::Iata},
          {"AirportNameNone", AirportNames::None}});
 
-    const char* kDrop[] = {"AircraftDrop20s",  "AircraftDrop1min",  "AircraftDrop5min",
+    const char* kDrop[] = {"AircraftDrop20s",   "AircraftDrop1min",  "AircraftDrop5min",
                            "AircraftDrop30min", "AircraftDrop1hour", "AircraftDrop10houre"};
     for (int choice = 0; choice < 6; ++choice) {
         keys.push_back(choiceKey(
@@ -360,8 +365,9 @@ void addDecoderAndListKeys(std::vector<InitKey>& keys) {
                 if (one) s.decoderLink.chooseDecoder(choice);
             }));
     }
-    keys.push_back(flagKey("BeastMLAT", Written::WhenOn,
-                           [](Station& s) -> bool& { return s.decoderLink.settings.beastTimeTag; }));
+    keys.push_back(flagKey("BeastMLAT", Written::WhenOn, [](Station& s) -> bool& {
+        return s.decoderLink.settings.beastTimeTag;
+    }));
     keys.push_back(flagKey("BeastDF11u17", Written::WhenOn, [](Station& s) -> bool& {
         return s.decoderLink.settings.beastOnlyDf11And17;
     }));
@@ -375,25 +381,35 @@ void addDecoderAndListKeys(std::vector<InitKey>& keys) {
                            [](Station& s) -> bool& { return s.options.beastBinaryFormat; }));
 }
 
+// A "load Maps" entry is disabled while its region's files are missing and once it is loaded.
+bool regionEntryEnabled(const Station& s, std::size_t region) {
+    const MapRegion& r = s.maps.regions[region];
+    return r.enabled && !r.checked;
+}
+
 void addRegionKeys(std::vector<InitKey>& keys) {
-    constexpr const char* kRegions[] = {
-        "MapsEuWest",     "MapsEuUK",       "MapsEuNorth",         "MapsEuSouth",
-        "MapsEuEast",     "MapsEuBalkan",   "MapsRussia",          "MapsAfrica",
-        "MapsAsiaWest",   "MapsAsiaCentre", "MapsAsiaEast",        "MapsAntarctica",
-        "MapsAmericaNorthCan", "MapsAmericaNorthUsa", "MapsAmericaNorthCar", "MapsAmericaSouth",
+    constexpr const char* kRegions[kMapRegionCount] = {
+        "MapsEuWest",          "MapsEuUK",
+        "MapsEuNorth",         "MapsEuSouth",
+        "MapsEuEast",          "MapsEuBalkan",
+        "MapsRussia",          "MapsAfrica",
+        "MapsAsiaWest",        "MapsAsiaCentre",
+        "MapsAsiaEast",        "MapsAntarctica",
+        "MapsAmericaNorthCan", "MapsAmericaNorthUsa",
+        "MapsAmericaNorthCar", "MapsAmericaSouth",
     };
-    for (int region = 0; region < 16; ++region) {
+    for (std::size_t region = 0; region < kMapRegionCount; ++region) {
         const std::string name = kRegions[region];
-        keys.push_back(
-            {name,
-             [region](Station& s, const SettingLine& l) {
-                 // A region loads only while its menu entry is enabled (its files are there).
-                 if (initfile::flagValue(l.value) && s.initFile.kept.regionEnabled[region])
-                     s.initFile.kept.regionEnabled[region] = false;
-             },
-             [name, region](Station& s) -> std::string {
-                 return s.initFile.kept.regionEnabled[region] ? std::string() : lineOf(name, "1");
-             }});
+        keys.push_back({name,
+                        [region](Station& s, const SettingLine& l) {
+                            // Only a region whose files are there loads.
+                            if (initfile::flagValue(l.value) && regionEntryEnabled(s, region))
+                                s.maps.regions[region].checked = true;
+                        },
+                        [name, region](Station& s) -> std::string {
+                            return regionEntryEnabled(s, region) ? std::string()
+                                                                 : lineOf(name, "1");
+                        }});
     }
 }
 
@@ -421,31 +437,36 @@ void addLinkKeys(std::vector<InitKey>& keys) {
                         return lineOf("LastPosition", initfile::flagText(s.positions.startAtLast));
                     }});
 
-    keys.push_back(textKey("ComPort", [](Station& s) -> std::string& {
-        return s.decoderLink.settings.port.name;
-    }));
+    keys.push_back(textKey(
+        "ComPort", [](Station& s) -> std::string& { return s.decoderLink.settings.port.name; }));
     keys.push_back(integerKey(
         "CustomBaudRate",
         [](Station& s) -> int32_t& { return s.decoderLink.settings.port.baudRate; }, 1, 3'000'000,
         [](Station&) { return 115200; }));
-    keys.push_back(textKey("ComPort2", [](Station& s) -> std::string& { return s.initFile.kept.gpsPort; }));
+    keys.push_back(
+        textKey("ComPort2", [](Station& s) -> std::string& { return s.initFile.kept.gpsPort; }));
     keys.push_back(integerKey(
         "BaudRate2", [](Station& s) -> int32_t& { return s.initFile.kept.gpsBaudIndex; }, 0, 15,
         [](Station&) { return 0; }));
 
     // A port that is no port keeps the one in force. A server that already listens (a start
     // option) keeps its port for this run; the one read applies from its next start.
-    constexpr Field<int32_t> serverPort = [](Station& s) -> int32_t& { return s.network.serverPort; };
+    constexpr Field<int32_t> serverPort = [](Station& s) -> int32_t& {
+        return s.network.serverPort;
+    };
     constexpr Field<int32_t> rawServerPort = [](Station& s) -> int32_t& {
         return s.network.rawServerPort;
     };
-    constexpr Field<int32_t> clientPort = [](Station& s) -> int32_t& { return s.network.clientPort; };
+    constexpr Field<int32_t> clientPort = [](Station& s) -> int32_t& {
+        return s.network.clientPort;
+    };
     keys.push_back(integerKey("ServerPort", serverPort, 1, 65535, keepValue(serverPort)));
     keys.push_back(integerKey("RAWServerPort", rawServerPort, 1, 65535, keepValue(rawServerPort)));
     keys.push_back(flagKey("NetUseBinFormat", Written::Always,
                            [](Station& s) -> bool& { return s.options.netBinary; }));
     keys.push_back(integerKey("ClientPort", clientPort, 1, 65535, keepValue(clientPort)));
-    keys.push_back(textKey("ClientHost", [](Station& s) -> std::string& { return s.network.clientHost; }));
+    keys.push_back(
+        textKey("ClientHost", [](Station& s) -> std::string& { return s.network.clientHost; }));
     keys.push_back(actionKey(
         "ServerActive",
         [](Station& s) {
@@ -469,11 +490,11 @@ void addLinkKeys(std::vector<InitKey>& keys) {
 }
 
 void addI2cKeys(std::vector<InitKey>& keys) {
-    addChoiceGroup<I2cChoice>(
-        keys, [](Station& s) -> I2cChoice& { return s.decoderLink.settings.i2c; },
-        {{"I2C_off", I2cChoice::DoNotUse},
-         {"I2C_fix", I2cChoice::BuiltIn},
-         {"I2C_flex", I2cChoice::Individual}});
+    addChoiceGroup<I2cChoice>(keys,
+                              [](Station& s) -> I2cChoice& { return s.decoderLink.settings.i2c; },
+                              {{"I2C_off", I2cChoice::DoNotUse},
+                               {"I2C_fix", I2cChoice::BuiltIn},
+                               {"I2C_flex", I2cChoice::Individual}});
     // Byte 0 is the count of code bytes that follow it, at most 16.
     constexpr int kMaxCount = 16;
     for (int n = 0; n <= kMaxCount; ++n) {
@@ -570,7 +591,8 @@ std::vector<InitKey> makeKeys() {
                     [](Station& s) {
                         return lineOf("WinMaximized", initfile::flagText(s.windows.maximized));
                     }});
-    addSubWindowPlace(keys, "TableForm", [](Station& s) -> WindowPlace& { return s.windows.table; });
+    addSubWindowPlace(keys, "TableForm",
+                      [](Station& s) -> WindowPlace& { return s.windows.table; });
     keys.push_back(flagKey("TableFormLocked", Written::Always,
                            [](Station& s) -> bool& { return s.initFile.kept.tableLocked; }));
     addSubWindowPlace(keys, "FilterForm",
@@ -588,7 +610,8 @@ std::vector<InitKey> makeKeys() {
     addLinkKeys(keys);
     addI2cKeys(keys);
     addWatchKeys(keys);
-    keys.push_back(textKey("HtmlPath", [](Station& s) -> std::string& { return s.initFile.kept.htmlPath; }));
+    keys.push_back(
+        textKey("HtmlPath", [](Station& s) -> std::string& { return s.initFile.kept.htmlPath; }));
     addWebAddressKeys(keys);
     return keys;
 }

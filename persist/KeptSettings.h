@@ -18,14 +18,11 @@ struct WatchEntrySetting {
 struct KeptSettings {
     static constexpr int kWatchEntries = 16;
 
-    bool tableLocked = true;      // big table `lockedtomainwindow1` "locked to main window"
+    bool tableLocked = true;       // big table `lockedtomainwindow1` "locked to main window"
     std::string gpsPort = "COM1";  // GPS serial port
-    int32_t gpsBaudIndex = 6;     // index into the GPS speed list: 4800 bit/s
-    std::string htmlPath;         // saved registry pages; start-up sets the program's "html/"
+    int32_t gpsBaudIndex = 6;      // index into the GPS speed list: 4800 bit/s
+    std::string htmlPath;          // saved registry pages; start-up sets the program's "html/"
     std::array<WatchEntrySetting, kWatchEntries> watch{};
-    // The "load Maps" entries, in the order of the region keys: enabled while the region's
-    // files are there and it has not been loaded.
-    std::array<bool, 16> regionEnabled{};
 };
 
 }  // namespace aerotrace

@@ -33,7 +33,9 @@ T get(std::string_view in, std::size_t offset) {
     return value;
 }
 
-bool within(double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; }
+bool within(double v, double low, double high) {
+    return std::isfinite(v) && v >= low && v <= high;
+}
 
 std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,9 +52,9 @@ std::string baseOf(const std::string& posPath) {
 
 std::string jpegBytes(const QImage& picture, int width, int height) {
     // A picture never made is saved as an empty one of the map's size, so the set is whole.
-    QImage image = picture.isNull() ? QImage(std::max(width, 1), std::max(height, 1),
-                                             QImage::Format_RGB32)
-                                    : picture;
+    QImage image = picture.isNull()
+                       ? QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+                       : picture;
     if (picture.isNull()) image.fill(Qt::white);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -97,12 +99,12 @@ bool decodePositionRecord(std::string_view in, PositionRecord& r) {
     d.top = get<int32_t>(in, 56);
     d.left = get<int32_t>(in, 60);
     const double pi = std::numbers::pi;
-    const bool sound =
-        within(d.latitude, -pi / 2, pi / 2) && within(d.longitude, -2 * pi, 2 * pi) &&
-        within(d.zoomScale, 0, 1e12) && d.zoomLevel >= MapView::kMinZoomLevel &&
-        d.zoomLevel <= MapView::kMaxZoomLevel && valid <= 1 && d.width >= 0 &&
-        d.width <= kPlaceLimit && d.height >= 0 && d.height <= kPlaceLimit &&
-        std::abs(d.top) <= kPlaceLimit && std::abs(d.left) <= kPlaceLimit;
+    const bool sound = within(d.latitude, -pi / 2, pi / 2) &&
+                       within(d.longitude, -2 * pi, 2 * pi) && within(d.zoomScale, 0, 1e12) &&
+                       d.zoomLevel >= MapView::kMinZoomLevel &&
+                       d.zoomLevel <= MapView::kMaxZoomLevel && valid <= 1 && d.width >= 0 &&
+                       d.width <= kPlaceLimit && d.height >= 0 && d.height <= kPlaceLimit &&
+                       std::abs(d.top) <= kPlaceLimit && std::abs(d.left) <= kPlaceLimit;
     if (!sound) return false;
     r = d;
     return true;
@@ -192,9 +194,13 @@ PositionRecord PositionFiles::recordOf(bool srtm) const {
     return r;
 }
 
-bool PositionFiles::saveposition(Kind kind) { return save(pathOf(kind)); }
+bool PositionFiles::saveposition(Kind kind) {
+    return save(pathOf(kind));
+}
 
-bool PositionFiles::savePositionAs(const std::string& posPath) { return save(posPath); }
+bool PositionFiles::savePositionAs(const std::string& posPath) {
+    return save(posPath);
+}
 
 bool PositionFiles::save(const std::string& posPath) {
     const std::string base = baseOf(posPath);
@@ -202,13 +208,13 @@ bool PositionFiles::save(const std::string& posPath) {
         report("can not create ", "###save error: ", path);
         return false;
     };
-    if (!replaceFileAtomically(posPath, encodePositionRecord(recordOf(false)) +
-                                            encodePositionRecord(recordOf(true))))
+    if (!replaceFileAtomically(
+            posPath, encodePositionRecord(recordOf(false)) + encodePositionRecord(recordOf(true))))
         return failed(posPath);
 
     const int w = station_.view.surfaceWidth, h = station_.view.surfaceHeight;
-    for (const auto& [picture, suffix] :
-         {std::pair{&station_.backgrounds.tile, ".jpg"}, {&station_.backgrounds.srtm, "_srtm.jpg"}}) {
+    for (const auto& [picture, suffix] : {std::pair{&station_.backgrounds.tile, ".jpg"},
+                                          {&station_.backgrounds.srtm, "_srtm.jpg"}}) {
         const std::string bytes = jpegBytes(*picture, w, h);
         if (bytes.empty() || !replaceFileAtomically(base + suffix, bytes))
             station_.memo1.add("###save error: " + base + suffix);
@@ -221,11 +227,17 @@ bool PositionFiles::save(const std::string& posPath) {
     return true;
 }
 
-bool PositionFiles::loadposition(Kind kind) { return load(pathOf(kind), kind != Default); }
+bool PositionFiles::loadposition(Kind kind) {
+    return load(pathOf(kind), kind != Default);
+}
 
-bool PositionFiles::loadPositionFrom(const std::string& posPath) { return load(posPath, true); }
+bool PositionFiles::loadPositionFrom(const std::string& posPath) {
+    return load(posPath, true);
+}
 
-void PositionFiles::applyStartPosition() { loadposition(startAtLast ? Last : Default); }
+void PositionFiles::applyStartPosition() {
+    loadposition(startAtLast ? Last : Default);
+}
 
 bool PositionFiles::load(const std::string& posPath, bool reportMissing) {
     const std::optional<std::string> pos = readWholeFile(posPath);
@@ -236,11 +248,11 @@ bool PositionFiles::load(const std::string& posPath, bool reportMissing) {
     // Everything is read and checked before anything changes: a damaged set is refused whole.
     PositionRecord tile, srtm;
     const std::size_t records = pos->size() / PositionRecord::kBytes;
-    const bool sound = records >= 1 && pos->size() % PositionRecord::kBytes == 0 &&
-                       decodePositionRecord(*pos, tile) &&
-                       (records < 2 ||
-                        decodePositionRecord(std::string_view(*pos).substr(PositionRecord::kBytes),
-                                             srtm));
+    const bool sound =
+        records >= 1 && pos->size() % PositionRecord::kBytes == 0 &&
+        decodePositionRecord(*pos, tile) &&
+        (records < 2 ||
+         decodePositionRecord(std::string_view(*pos).substr(PositionRecord::kBytes), srtm));
     if (!sound) {
         report("can not open ", "###load error: ", posPath);
         return false;
@@ -249,7 +261,8 @@ bool PositionFiles::load(const std::string& posPath, bool reportMissing) {
     const auto picture = [&](const char* suffix) {
         QImage image;
         const std::string path = base + suffix;
-        if (std::ifstream(path, std::ios::binary) && !image.load(QString::fromStdString(path), "JPG"))
+        if (std::ifstream(path, std::ios::binary) &&
+            !image.load(QString::fromStdString(path), "JPG"))
             station_.memo1.add("###load error: " + path);
         return image;
     };

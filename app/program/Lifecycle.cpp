@@ -60,16 +60,6 @@ void deleteDamagedTiles(Station& station) {
     }
 }
 
-// The "load Maps" regions in the order of their settings keys, with their folders.
-constexpr const char* kRegionFolders[16] = {
-    "maps/europe/west",        "maps/europe/uk",        "maps/europe/north",
-    "maps/europe/south",       "maps/europe/east",      "maps/europe/balkan",
-    "maps/gus",                "maps/africa",           "maps/asia/west",
-    "maps/asia/central",       "maps/asia/east",        "maps/antarctica",
-    "maps/northamerica/canada", "maps/northamerica/usa", "maps/northamerica/carib",
-    "maps/southamerica",
-};
-
 bool folderHolds(const std::string& folder, std::string_view ending) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -162,11 +152,10 @@ void makedir(Station& station, const std::string& relativePath) {
 }
 
 void Checkcontinents(Station& station) {
-    for (int region = 0; region < 16; ++region) {
-        const std::string folder = station.programFolder + kRegionFolders[region];
-        station.initFile.kept.regionEnabled[region] =
-            folderHolds(folder, "pts.txt") ||
-            (folderHolds(folder, "_borders.map") && folderHolds(folder, "_states.txt"));
+    for (MapRegion& region : station.maps.regions) {
+        const std::string folder = station.programFolder + region.folder;
+        region.enabled = folderHolds(folder, "pts.txt") || (folderHolds(folder, "_borders.map") &&
+                                                            folderHolds(folder, "_states.txt"));
     }
 }
 

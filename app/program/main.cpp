@@ -114,6 +114,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The terminal shows the decoded list of a headless run that prints it.
+    if (options.headless && options.printDecoded) station->options.decodedListVisible = true;
+
     // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close.
     aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
 

@@ -1,6 +1,4 @@
 // The settings file: its syntax, every key's rule, the fall-backs and the atomic save.
-#include "persist/InitFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "persist/InitFile.h"
 #include "station/Station.h"
 
 using namespace aerotrace;
@@ -61,24 +60,24 @@ class InitFileTest : public ::testing::Test {
 
 TEST_F(InitFileTest, DefaultFileStartsWithTheHeaderAndPadsEveryKey) {
     const std::string text = station.initFile.text();
-    EXPECT_TRUE(text.starts_with("#Aerotrace-InitFile    21.12.2026\r\n"
-                                 "#software-generated, do not edit !\r\n"
-                                 "FormLeft                      = 0\r\n"
-                                 "FormTop                       = 0\r\n"
-                                 "FormWidth                     = 1280\r\n"))
+    EXPECT_TRUE(
+        text.starts_with("#Aerotrace-InitFile    21.12.2026\r\n"
+                         "#software-generated, do not edit !\r\n"
+                         "FormLeft                      = 0\r\n"
+                         "FormTop                       = 0\r\n"
+                         "FormWidth                     = 1280\r\n"))
         << text.substr(0, 200);
     EXPECT_TRUE(text.ends_with("\r\n#end of ini-file\r\n"));
     // One value of every form, as it stands in the file.
-    for (const std::string& expected : {
-             line("ViewAircraft", "1"), line("ColorGrid", "$00C0C0C0"),
-             line("ColorBack", "$00FFFFFF"), line("ComPort", "\"COM4\""),
-             line("CustomBaudRate", "115200"), line("BaudRate2", "6"),
-             line("ServerPort", "30003"), line("LocalRawOnly", "1"),
-             line("TransAlt6000ft", "1"), line("AircraftDrop5min", "1"),
-             // 50 km, the default ring set, travels under the crossed key.
-             line("Rr50NM", "1"), line("DefaultPosition", "1"), line("LastPosition", "0"),
-             // A region whose map files are missing is written as loaded.
-             line("MapsEuWest", "1")}) {
+    for (const std::string& expected :
+         {line("ViewAircraft", "1"), line("ColorGrid", "$00C0C0C0"), line("ColorBack", "$00FFFFFF"),
+          line("ComPort", "\"COM4\""), line("CustomBaudRate", "115200"), line("BaudRate2", "6"),
+          line("ServerPort", "30003"), line("LocalRawOnly", "1"), line("TransAlt6000ft", "1"),
+          line("AircraftDrop5min", "1"),
+          // 50 km, the default ring set, travels under the crossed key.
+          line("Rr50NM", "1"), line("DefaultPosition", "1"), line("LastPosition", "0"),
+          // A region whose map files are missing is written as loaded.
+          line("MapsEuWest", "1")}) {
         EXPECT_NE(text.find("\r\n" + expected + "\r\n"), std::string::npos) << expected;
     }
     // Off when-on keys, unchosen options, an empty watch list and no I2C code: no lines.
@@ -114,8 +113,7 @@ TEST_F(InitFileTest, SavedFileIsReadByTheNextRun) {
     const std::string saved = readFile(dir.path().toStdString() + "/initfile.txt");
     EXPECT_NE(saved.find(line("Rr50km", "1")), std::string::npos);
     EXPECT_NE(saved.find(line("Watchlist3ident", "\"DLH400\"") + "\r\n" +
-                         line("Watchlist3AA", "$003C6586") + "\r\n" +
-                         line("Watchlist3activ", "1")),
+                         line("Watchlist3AA", "$003C6586") + "\r\n" + line("Watchlist3activ", "1")),
               std::string::npos);
 
     auto next = nextRun();
@@ -165,17 +163,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineSyntaxTest, ::testing::ValuesIn(kLineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitFileTest, ValueFormsConvertAsWritten) {
-    station.initFile.applyText(
-        line("ViewGrid", "true") + "\n" + line("ViewTowns", "01") + "\n" +
-        line("ViewStates", "") + "  \n" + line("ViewRangeCircles", "1") + "\n" +
-        line("ComPort", "COM4") + "\n" + line("ClientHost", "\"my  station\"") + "\n" +
-        line("ColorTowns", "$FF") + "\n" + line("ColorATS", "255") + "\n" +
-        line("ColorGPX", "$ffffff") + "\n" + line("FormLeft", "-12") + "\n");
+    station.initFile.applyText(line("ViewGrid", "true") + "\n" + line("ViewTowns", "01") + "\n" +
+                               line("ViewStates", "") + "  \n" + line("ViewRangeCircles", "1") +
+                               "\n" + line("ComPort", "COM4") + "\n" +
+                               line("ClientHost", "\"my  station\"") + "\n" +
+                               line("ColorTowns", "$FF") + "\n" + line("ColorATS", "255") + "\n" +
+                               line("ColorGPX", "$ffffff") + "\n" + line("FormLeft", "-12") + "\n");
     EXPECT_FALSE(station.view.options.grid);
     EXPECT_FALSE(station.view.options.towns);
     EXPECT_FALSE(station.view.options.states);
     EXPECT_TRUE(station.view.options.rangeRings);
-    EXPECT_EQ(station.decoderLink.settings.port.name, "OM");  // no quotes: two characters lost
+    EXPECT_EQ(station.decoderLink.settings.port.name, "OM");   // no quotes: two characters lost
     EXPECT_EQ(station.network.clientHost, "my  station");      // blanks inside quotes stay
     EXPECT_EQ(station.view.options.colours.towns, 0x0000FFu);  // red
     EXPECT_EQ(station.view.options.colours.atsRoutes, 0x0000FFu);
@@ -190,23 +188,24 @@ TEST_F(InitFileTest, BadNumbersAreReportedAndFallBack) {
     station.decoderLink.settings.port.baudRate = 921600;
     station.initFile.kept.gpsBaudIndex = 9;
     station.initFile.applyText(
-        line("FormLeft", "12a") + "\n" +            // the window's own value, copied to the table
-        line("TableFormTop", "x") + "\n" +          // the main window's top
-        line("FilterFormWidth", "99999") + "\n" +   // out of range: the main window's width
-        line("CustomBaudRate", "fast") + "\n" +     // 115200
-        line("BaudRate2", "16") + "\n" +            // 0
-        line("RAWServerPort", "70000") + "\n" +     // the port in force
-        line("ColorGrid", "$1000000") + "\n" +      // not a colour: unchanged
-        line("I2C_Data3", "$100") + "\n" +          // not a byte: unchanged
-        line("I2C_Data0", "17") + "\n" +            // more code bytes than there are
+        line("FormLeft", "12a") + "\n" +           // the window's own value, copied to the table
+        line("TableFormTop", "x") + "\n" +         // the main window's top
+        line("FilterFormWidth", "99999") + "\n" +  // out of range: the main window's width
+        line("CustomBaudRate", "fast") + "\n" +    // 115200
+        line("BaudRate2", "16") + "\n" +           // 0
+        line("RAWServerPort", "70000") + "\n" +    // the port in force
+        line("ColorGrid", "$1000000") + "\n" +     // not a colour: unchanged
+        line("I2C_Data3", "$100") + "\n" +         // not a byte: unchanged
+        line("I2C_Data0", "17") + "\n" +           // more code bytes than there are
         line("Watchlist1AA", "$ABCDEFG") + "\n");  // unchanged
-    EXPECT_EQ(station.memo1.lines(),
-              (std::vector<std::string>{
-                  "##error init file:FormLeft=12a", "##error init file:TableFormTop=x",
-                  "##error init file:FilterFormWidth=99999", "##error init file:CustomBaudRate=fast",
-                  "##error init file:BaudRate2=16", "##error init file:RAWServerPort=70000",
-                  "##error init file:ColorGrid=$1000000", "##error init file:I2C_Data3=$100",
-                  "##error init file:I2C_Data0=17", "##error init file:Watchlist1AA=$ABCDEFG"}));
+    EXPECT_EQ(
+        station.memo1.lines(),
+        (std::vector<std::string>{
+            "##error init file:FormLeft=12a", "##error init file:TableFormTop=x",
+            "##error init file:FilterFormWidth=99999", "##error init file:CustomBaudRate=fast",
+            "##error init file:BaudRate2=16", "##error init file:RAWServerPort=70000",
+            "##error init file:ColorGrid=$1000000", "##error init file:I2C_Data3=$100",
+            "##error init file:I2C_Data0=17", "##error init file:Watchlist1AA=$ABCDEFG"}));
     EXPECT_EQ(station.windows.main.left, 200);
     EXPECT_EQ(station.windows.table.left, 200);
     EXPECT_EQ(station.windows.table.top, 100);
@@ -222,8 +221,8 @@ TEST_F(InitFileTest, BadNumbersAreReportedAndFallBack) {
 
 TEST_F(InitFileTest, ToggleKeysFlipOncePerLine) {
     station.initFile.applyText(line("TagActive", "1") + "\n" + line("TagActive", "1") + "\n" +
-                               line("HeartBeatActive", "1") + "\n" +
-                               line("TagActiveBeast", "0") + "\n");
+                               line("HeartBeatActive", "1") + "\n" + line("TagActiveBeast", "0") +
+                               "\n");
     EXPECT_FALSE(station.decoderLink.settings.timeTagOn);
     EXPECT_TRUE(station.decoderLink.settings.heartbeatOn);
     EXPECT_FALSE(station.decoderLink.settings.beastTimeTag);
@@ -233,10 +232,9 @@ TEST_F(InitFileTest, ToggleKeysFlipOncePerLine) {
 TEST_F(InitFileTest, ChoiceKeysChooseTheirOption) {
     station.initFile.applyText(line("TransAlt5000ft", "0") + "\n" +  // sets the altitude anyway
                                line("Town_3M", "1") + "\n" + line("SymbolCircle", "0") + "\n" +
-                               line("DecoderBeast", "1") + "\n" +
-                               line("AircraftDrop1hour", "1") + "\n" +
-                               line("Coordinates2", "1") + "\n" + line("Heading180", "1") + "\n" +
-                               line("Tag20MHz", "1") + "\n");
+                               line("DecoderBeast", "1") + "\n" + line("AircraftDrop1hour", "1") +
+                               "\n" + line("Coordinates2", "1") + "\n" + line("Heading180", "1") +
+                               "\n" + line("Tag20MHz", "1") + "\n");
     EXPECT_EQ(station.view.options.transitionAltitude, 5000);
     EXPECT_EQ(station.view.options.townSize, TownSize::Above3M);
     EXPECT_EQ(station.view.options.symbol, SymbolMode::Aircraft);
@@ -253,26 +251,27 @@ TEST_F(InitFileTest, WatchAndCodeEntriesAreWrittenOnlyWhereTheyHoldSomething) {
     station.initFile.applyText(line("Watchlist2ident", "\"ABCDEFGHIJ\"") + "\n" +
                                line("Watchlist5AA", "$00ABCDEF") + "\n" +
                                line("Watchlist5activ", "1") + "\n" + line("I2C_Data0", "$02") +
-                               "\n" + line("I2C_Data1", "$C2") + "\n" +
-                               line("I2C_Data2", "$30") + "\n" + line("I2C_Data3", "$8C") + "\n");
+                               "\n" + line("I2C_Data1", "$C2") + "\n" + line("I2C_Data2", "$30") +
+                               "\n" + line("I2C_Data3", "$8C") + "\n");
     EXPECT_EQ(station.initFile.kept.watch[1].ident, "ABCDEFGH");
     // The code's count byte decides how many bytes are written; byte 3 is beyond it.
     const std::string expected =
         line("I2C_off", "1") + "\r\n" + line("I2C_Data0", "$02") + "\r\n" +
         line("I2C_Data1", "$C2") + "\r\n" + line("I2C_Data2", "$30") + "\r\n" +
         line("Watchlist2ident", "\"ABCDEFGH\"") + "\r\n" + line("Watchlist2AA", "$00000000") +
-        "\r\n" + line("Watchlist2activ", "0") + "\r\n" + line("Watchlist5ident", "\"\"") +
-        "\r\n" + line("Watchlist5AA", "$00ABCDEF") + "\r\n" + line("Watchlist5activ", "1") +
-        "\r\n" + line("HtmlPath", "\"\"") + "\r\n";
+        "\r\n" + line("Watchlist2activ", "0") + "\r\n" + line("Watchlist5ident", "\"\"") + "\r\n" +
+        line("Watchlist5AA", "$00ABCDEF") + "\r\n" + line("Watchlist5activ", "1") + "\r\n" +
+        line("HtmlPath", "\"\"") + "\r\n";
     EXPECT_NE(station.initFile.text().find(expected), std::string::npos) << station.initFile.text();
 }
 
 TEST_F(InitFileTest, RegionLinesLoadOnlyRegionsWhoseFilesAreThere) {
-    station.initFile.kept.regionEnabled[1] = true;  // "Europe UK" has its files
-    station.initFile.kept.regionEnabled[2] = true;
+    station.maps.regions[1].enabled = true;  // "Europe UK" has its files
+    station.maps.regions[2].enabled = true;
     station.initFile.applyText(line("MapsEuUK", "1") + "\n" + line("MapsEuWest", "1") + "\n");
-    EXPECT_FALSE(station.initFile.kept.regionEnabled[1]);  // loaded: the entry is disabled
-    EXPECT_TRUE(station.initFile.kept.regionEnabled[2]);
+    EXPECT_TRUE(station.maps.regions[1].checked);  // loaded: the entry is disabled
+    EXPECT_FALSE(station.maps.regions[0].checked);
+    EXPECT_FALSE(station.maps.regions[2].checked);
     EXPECT_TRUE(written("MapsEuUK"));
     EXPECT_FALSE(written("MapsEuNorth"));
 }
@@ -283,7 +282,8 @@ TEST_F(InitFileTest, FailedSaveLeavesTheOldFileIntact) {
     writeFile(path, "the old settings\r\n");
     station.initFile.kept.htmlPath = std::string(20000, 'x');  // more than the limit below
 
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
     rlimit saved{};
