@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IntakeFixture.h"
-#include "decode/FrameBuilder.h"
+#include "sim/FrameBuilder.h"
 
 using namespace aerotrace;
 using namespace aerotrace::testing;
