@@ -150,7 +150,7 @@ TEST_F(ReplayTest, EveryFrameTakesTheTimeOfItsOwnLine) {
                                               c.nextAt + " *8D4840D6202CC371C32CE0576098;\r\n");
         Station s(256, home.path().toStdString() + "/");
         Replay r(s);
-        s.outlets.serialSource = &r;
+        s.cycle.serialSource = &r;
         ASSERT_TRUE(r.open(path, 0, false));
         for (int cycle = 0; cycle < 100 && !r.finished(); ++cycle) s.cycle.Timer1Timer();
         ASSERT_TRUE(r.finished());
