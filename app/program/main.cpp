@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "Console.h"
 #include "Lifecycle.h"
+#include "OutletWiring.h"
 #include "ProgramOptions.h"
 #include "RunControl.h"
 #include "SignalPipe.h"
@@ -39,6 +41,23 @@ void failure(bool headless, const std::string& text) {
     }
     QMessageBox::critical(nullptr, QStringLiteral("Aerotrace"),
                           QString::fromLocal8Bit(text.c_str()));
+}
+
+// The main window where start-up (the settings, the start position) put it.
+void placeMainWindow(QWidget& window, const aerotrace::WindowPlaces& places) {
+    const aerotrace::WindowPlace& p = places.main;
+    if (p.width > 0 && p.height > 0) window.setGeometry(p.left, p.top, p.width, p.height);
+    if (places.maximized)
+        window.showMaximized();
+    else
+        window.show();
+}
+
+// Where the main window is now, for the settings file and the last position.
+void storeMainWindowPlace(const QWidget& window, aerotrace::WindowPlaces& places) {
+    const QRect r = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    places.main = aerotrace::WindowPlace{r.top(), r.left(), r.width(), r.height()};
+    places.maximized = window.isMaximized();
 }
 
 }  // namespace
@@ -75,11 +94,22 @@ int main(int argc, char** argv) {
     // With a window, warnings such as a missing data file come as message boxes.
     aerotrace::WidgetMessageBoxes messageBoxes;
     auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
-    if (!options.headless) station->outlets.messageBox = &messageBoxes;
+    if (!options.headless) aerotrace::connectOutlets(*station, {&messageBoxes, nullptr});
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
     std::unique_ptr<aerotrace::Console> console;
     if (options.headless)
         console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);
+
+    if (!options.headless) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            station->windows.screenWidth = screen->availableGeometry().width();
+            station->windows.screenHeight = screen->availableGeometry().height();
+        }
+    }
+
+    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close. A
+    // signal during start-up waits in the pipe until the loop runs.
+    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
 
     aerotrace::RunControl run(*station, options);
     std::string error;
@@ -89,19 +119,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close.
-    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
+    // The terminal shows the decoded list of a headless run that prints it.
+    if (options.headless && options.printDecoded) station->options.decodedListVisible = true;
 
     std::unique_ptr<aerotrace::MainWindow> window;
     if (!options.headless) {
         window = std::make_unique<aerotrace::MainWindow>(
             *station, QStringLiteral("  (" AEROTRACE_VARIANT ")"));
-        window->show();
+        aerotrace::connectOutlets(*station, {&messageBoxes, window.get()});
+        placeMainWindow(*window, station->windows);
     }
     run.start();
     const int result = app->exec();
 
+    if (window) storeMainWindowPlace(*window, station->windows);
     aerotrace::shutDown(*station);
+    aerotrace::disconnectOutlets(*station);
     window.reset();
     console.reset();
     return result;
