@@ -1,10 +1,10 @@
 #include "map/AirportIndexFile.h"
 
 #include <charconv>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "station/LineReader.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -29,16 +29,15 @@ bool toDegrees(std::string_view d, std::string_view m, std::string_view s, doubl
 }  // namespace
 
 int LoadAirportIndex(Station& station, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
+    LineReader in(path);
+    if (!in.isOpen()) return -1;
     station.portMap.Clear();
     int count = 0;
-    std::string line;
+    std::string_view line;
     std::vector<std::string_view> fields;
-    while (count < kMaxAirports && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (count < kMaxAirports && in.next(line)) {
         fields.clear();
-        std::string_view rest(line);
+        std::string_view rest = line;
         for (std::size_t at; fields.size() < 13 && (at = rest.find(':')) != rest.npos;) {
             fields.push_back(rest.substr(0, at));
             rest.remove_prefix(at + 1);

@@ -1,10 +1,14 @@
 #include "tracking/AircraftDatabase.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
+#include "station/LineReader.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -19,55 +23,6 @@ constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
 
 constexpr uint32_t kAddressSpaceEnd = 0x1000000;  // one past the highest 24-bit address
 constexpr std::string_view kUfo = "ufo       ";   // "ufo" padded to 10
-
-// Reads a text file line by line, with or without CR before the LF. A line longer than
-// kMaxLine is cut there and its rest skipped, so a damaged file cannot grow the buffer.
-class LineReader {
-public:
-    static constexpr std::size_t kMaxLine = 4096;
-
-    explicit LineReader(std::FILE* file) : file_(file) { line_.reserve(256); }
-
-    bool next(std::string_view& line) {
-        line_.clear();
-        bool gotAny = false;
-        for (;;) {
-            if (pos_ == end_) {
-                end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
-                pos_ = 0;
-                if (end_ == 0) break;
-            }
-            gotAny = true;
-            const char* start = buffer_ + pos_;
-            const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
-            const std::size_t n = lineFeed ? std::size_t(lineFeed - start) : end_ - pos_;
-            if (line_.size() < kMaxLine) line_.append(start, std::min(n, kMaxLine - line_.size()));
-            pos_ += n;
-            if (lineFeed) {
-                ++pos_;
-                break;
-            }
-        }
-        if (!gotAny) return false;
-        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-        line = line_;
-        return true;
-    }
-
-private:
-    std::FILE* file_;
-    char buffer_[65536];
-    std::size_t pos_ = 0, end_ = 0;
-    std::string line_;
-};
-
-// Closes the file when the operation ends, however it ends.
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() {
-        if (file) std::fclose(file);
-    }
-};
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -175,10 +130,7 @@ void appendLine(const std::string& path, std::string_view line) {
 
 // Whether some line of the file starts with the address; a missing file holds none.
 bool fileListsAddress(const std::string& path, uint32_t address) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    FileCloser closer{file};
-    LineReader reader(file);
+    LineReader reader(path);
     std::string_view line;
     while (reader.next(line))
         if (leadingAddress(line) == address) return true;
@@ -186,6 +138,13 @@ bool fileListsAddress(const std::string& path, uint32_t address) {
 }
 
 }  // namespace
+
+AircraftDatabase::FileStamp AircraftDatabase::FileStamp::of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, uint64_t(st.st_size),
+            int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino)};
+}
 
 AircraftDatabase::AircraftDatabase(Station& station) : station_(station) {
     // Reserved, not touched: only the pages the loaded records fill become resident.
@@ -207,17 +166,15 @@ void AircraftDatabase::loadWarning(const std::string& path) {
 
 void AircraftDatabase::LoadJets(bool additions) {
     const std::string path = dataPath(additions ? kAdditionsFile : kMainFile);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    LineReader reader(path);
+    if (!reader.isOpen()) {
         if (!additions) loadWarning(path);  // the additions file is optional
         return;
     }
-    FileCloser closer{file};
     if (!additions) records_.clear();
 
     // Line: characters 1-6 the address in hex, character 7 a separator,
     // then registration TAB type TAB sub-type.
-    LineReader reader(file);
     std::string_view line;
     while (records_.size() < std::size_t(kMaxRecords) && reader.next(line)) {
         const uint32_t address = leadingAddress(line);
@@ -269,16 +226,14 @@ AirframeRecord AircraftDatabase::findairframe(uint32_t address) const {
 
 void AircraftDatabase::Loadicao24() {
     const std::string path = dataPath(kBlockFile);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    LineReader reader(path);
+    if (!reader.isOpen()) {
         loadWarning(path);
         return;
     }
-    FileCloser closer{file};
     blocks_.clear();
 
     // Line: name TAB leading bits as "0"/"1", padded with "-" to 24 characters.
-    LineReader reader(file);
     std::string_view line;
     while (blocks_.size() < std::size_t(kMaxBlocks) && reader.next(line)) {
         const std::size_t tab = line.find('\t');
@@ -376,24 +331,24 @@ std::string AircraftDatabase::selectLogPath() const {
 void AircraftDatabase::reportufo(uint32_t address) {
     address &= 0xFFFFFF;
     const std::string path = unknownPath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    FileStamp stamp = FileStamp::of(path);
+    if (!stamp.exists) {
         makeFolderOf(path);
         std::FILE* file = std::fopen(path.c_str(), "ab");
         if (!file || std::fclose(file) != 0) failWrite(path);
+        stamp = FileStamp::of(path);
     }
-
-    const auto size = fs::file_size(path, ec);
-    const auto time = fs::last_write_time(path, ec);
-    if (!ufoCacheValid_ || size != ufoFileSize_ || time != ufoFileTime_) {
+    // The list is read once and then kept up to date by this program's own appends; only a
+    // change by another program (the aircraft manager) makes it read again.
+    if (!ufoCacheValid_ || stamp != ufoStamp_) {
+        LineReader reader(path);
+        if (!reader.isOpen()) failWrite(path);
         ufoListed_.clear();
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) failWrite(path);
-        FileCloser closer{file};
-        LineReader reader(file);
         std::string_view line;
         while (reader.next(line)) ufoListed_.insert(leadingAddress(line));
+        ufoStamp_ = stamp;
         ufoCacheValid_ = true;
+        ++ufoReads_;
     }
     if (ufoListed_.contains(address)) return;
 
@@ -406,9 +361,11 @@ void AircraftDatabase::reportufo(uint32_t address) {
     ufoCacheValid_ = false;
     appendLine(path, line);
     ufoListed_.insert(address);
-    ufoFileSize_ = fs::file_size(path, ec);
-    ufoFileTime_ = fs::last_write_time(path, ec);
-    ufoCacheValid_ = !ec;
+    // The file is what was read plus this line unless another program wrote to it
+    // meanwhile; then it is read again at the next call.
+    const FileStamp written = FileStamp::of(path);
+    ufoCacheValid_ = written.exists && written.size == stamp.size + line.size() + 2;
+    ufoStamp_ = written;
 }
 
 void AircraftDatabase::reportseen(uint32_t address, std::string_view registration,

@@ -3,7 +3,6 @@
 // that give the country of an address; also the record files of unknown, seen and selected
 // aircraft.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -41,6 +40,9 @@ public:
     void reportselect(uint32_t address, std::string_view registration, std::string_view type,
                       std::string_view subType);
 
+    // How often the file of unknown aircraft has been read in this run.
+    int64_t unknownListReads() const { return ufoReads_; }
+
     int count() const { return count_; }
     int sortedEnd() const { return sortedEnd_; }
     int blockCount() const { return int(blocks_.size()); }
@@ -73,12 +75,22 @@ private:
     std::vector<int16_t> spanName_;    // index into shownNames_, -1 = "ufo"
     std::vector<FixedText<14>> shownNames_;
 
+    // What tells whether another program changed a file since it was last looked at.
+    struct FileStamp {
+        bool exists = false;
+        uint64_t size = 0;
+        int64_t modifiedNs = 0;
+        uint64_t inode = 0;  // a file written anew and renamed into place is another file
+        static FileStamp of(const std::string& path);
+        bool operator==(const FileStamp&) const = default;
+    };
+
     // The addresses already in the file of unknown aircraft, as it stood when last read or
-    // written; read again whenever the file changed (the aircraft manager edits it).
+    // written; read again whenever another program changed it (the aircraft manager edits it).
     std::unordered_set<uint32_t> ufoListed_;
-    std::uintmax_t ufoFileSize_ = 0;
-    std::filesystem::file_time_type ufoFileTime_{};
+    FileStamp ufoStamp_;
     bool ufoCacheValid_ = false;
+    int64_t ufoReads_ = 0;
 };
 
 }  // namespace aerotrace

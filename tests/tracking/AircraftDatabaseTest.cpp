@@ -217,6 +217,44 @@ TEST_F(AircraftDatabaseTest, UnknownListEditedByOthersIsReadAgain) {
               "4B1234:Switzerland:::\r\n3C0001:Germany   :::\r\n");
 }
 
+// A station without a database lists every address it hears; the list outlives the run.
+TEST_F(AircraftDatabaseTest, LongUnknownListIsReadOnceAndAppendedTo) {
+    std::string list;
+    char line[32];
+    for (uint32_t a = 0; a < 30000; ++a) {
+        std::snprintf(line, sizeof line, "%06X:ufo       :::\r\n", 0x100000 + a);
+        list += line;
+    }
+    writeData("extra/airframesunknown.txt", list);
+
+    // Aircraft already listed and new ones in turn, each heard more than once.
+    for (int round = 0; round < 2; ++round)
+        for (uint32_t a = 0; a < 10000; ++a) {
+            db.reportufo(0x100000 + a * 3);
+            db.reportufo(0x800000 + a);
+        }
+    EXPECT_EQ(db.unknownListReads(), 1);
+
+    const std::string after = readData("extra/airframesunknown.txt");
+    ASSERT_EQ(after.substr(0, list.size()), list);
+    std::string added;
+    for (uint32_t a = 0; a < 10000; ++a) {
+        std::snprintf(line, sizeof line, "%06X:%s:::\r\n", 0x800000 + a,
+                      db.AA2Land(0x800000 + a).c_str());
+        added += line;
+    }
+    EXPECT_EQ(after.substr(list.size()), added);
+
+    // Another program changes the file: it is read again, once.
+    writeData("extra/airframesunknown.txt", "900000:ufo       :::\r\n");
+    db.reportufo(0x900000);
+    db.reportufo(0x900001);
+    db.reportufo(0x900000);
+    EXPECT_EQ(db.unknownListReads(), 2);
+    EXPECT_EQ(readData("extra/airframesunknown.txt"),
+              "900000:ufo       :::\r\n900001:ufo       :::\r\n");
+}
+
 TEST_F(AircraftDatabaseTest, SeenLogLinesByteForByte) {
     db.reportseen(0x3C6586, "D-AIBA", "A319", "Airbus A319-112", '>', "");
     EXPECT_FALSE(dataExists("log"));  // the log is off by default
