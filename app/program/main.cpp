@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close. A
+    // signal during start-up waits in the pipe until the loop runs.
+    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
+
     aerotrace::RunControl run(*station, options);
     std::string error;
     if (!run.prepare(error) ||
@@ -116,9 +120,6 @@ int main(int argc, char** argv) {
 
     // The terminal shows the decoded list of a headless run that prints it.
     if (options.headless && options.printDecoded) station->options.decodedListVisible = true;
-
-    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close.
-    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
 
     std::unique_ptr<aerotrace::MainWindow> window;
     if (!options.headless) {

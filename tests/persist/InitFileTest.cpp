@@ -132,6 +132,16 @@ TEST_F(InitFileTest, MissingFileKeepsEveryDefault) {
     EXPECT_EQ(station.initFile.text(), defaults);
 }
 
+TEST_F(InitFileTest, DecodedListHiddenInTheLastRunStaysHidden) {
+    // It shows by default; its line is written only while it shows.
+    EXPECT_TRUE(station.options.decodedListVisible);
+    station.options.decodedListVisible = false;
+    ASSERT_TRUE(station.initFile.SaveInit());
+    auto next = nextRun();
+    next->initFile.LoadInit();
+    EXPECT_FALSE(next->options.decodedListVisible);
+}
+
 struct LineCase {
     const char* name;
     std::string line;
