@@ -12,6 +12,7 @@
 namespace aerotrace {
 
 class Station;
+class DecodedDataServerOutlet;
 struct StationOptions;
 
 class PlaneTable {
@@ -57,6 +58,9 @@ class PlaneTable {
     bool reserveTrack(int slot, int points);
     // Track blocks handed out to slots.
     int trackBlocksInUse() const { return trackPool_.blocksInUse(); }
+
+    // Where a new aircraft's "AIR" line goes: the station's decoded-data server, or a stand-in.
+    DecodedDataServerOutlet* decodedServer = nullptr;
 
     // Every slot free, distance unknown, maxSlot 1.
     void reset();
