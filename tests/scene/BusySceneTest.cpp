@@ -93,11 +93,11 @@ class BusySceneTest : public SceneFixture {
     // Two minutes of the demo recording, fed as fast as the cycles run.
     void replayDemo() {
         Replay replay(station);
-        station.outlets.serialSource = &replay;
+        station.cycle.serialSource = &replay;
         ASSERT_TRUE(replay.open(AEROTRACE_SOURCE_DIR "/data/demo.rec", 0, false));
         station.cycle.reset();
         for (int i = 0; i < 7500 && !replay.finished(); ++i) station.cycle.Timer1Timer();
-        station.outlets.serialSource = nullptr;
+        station.cycle.serialSource = &station.decoderLink;
     }
 };
 
