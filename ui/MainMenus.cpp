@@ -249,8 +249,8 @@ void MainWindow::buildMenus() {
         QKeySequence(Qt::Key_F1));
     m.toggle(
         big, "lockedtomainwindow1", s("locked to main window"),
-        [&st] { return st.windowPlaces.bigTableLocked; },
-        [&st] { st.windowPlaces.bigTableLocked = !st.windowPlaces.bigTableLocked; });
+        [&st] { return st.initFile.kept.tableLocked; },
+        [&st] { st.initFile.kept.tableLocked = !st.initFile.kept.tableLocked; });
     m.item(other, "frameratehistory1", s("Famerate history"),
            [this] { windows_->frameratehistory1Click(); });
     m.item(other, "Log1", s("Log"), [this] { windows_->Log1Click(); });

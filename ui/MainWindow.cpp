@@ -319,7 +319,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The sub-windows that live for the whole run go with the main window.
     windows_->closeAll();
-    bigTable_->hide();
+    bigTable_->Close1Click();
     QMainWindow::closeEvent(event);
 }
 

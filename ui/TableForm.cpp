@@ -47,11 +47,10 @@ void TTableForm::FillBigTable() {
 }
 
 void TTableForm::ShowBigTable() {
-    const WindowPlaces& places = station_.windows;
-    if (places.bigTableLocked && mainWindow_)
+    if (station_.initFile.kept.tableLocked && mainWindow_)
         setGeometry(mainWindow_->geometry());
     else
-        setPlace(*this, places.bigTable);
+        setPlace(*this, station_.windows.table);
     show();
     FillBigTable();
 }

@@ -4,6 +4,7 @@
 
 #include "station/Station.h"
 #include "ui/NetworkSetupForm.h"
+#include "ui/WindowPlacement.h"
 
 namespace aerotrace {
 
@@ -60,7 +61,8 @@ TForm2* Windows::about1Click() {
 }
 
 void Windows::closeAll() {
-    heartBeat_->hide();
+    // The places of the windows still shown go to the settings file.
+    hidePlaced(*heartBeat_, station_.windows.heartBeat);
     comSetup_->hide();
     tileNotice_->hide();
     i2cCode_->hide();

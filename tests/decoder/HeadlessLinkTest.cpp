@@ -114,9 +114,10 @@ TEST(HeadlessLink, AnRxControlDeliversFramesWithoutAStartButton) {
     run.terminate();
     ASSERT_TRUE(run.waitForFinished(20000));
 
+    QTemporaryDir freshHome;  // without the settings the first run left
     QProcess missing;
-    missing.start(program, {"--headless", "--home", home.path(), "--serial",
-                            home.path() + "/no-such-port", "--decoder", "rxcontrol", "/A"});
+    missing.start(program, {"--headless", "--home", freshHome.path(), "--serial",
+                            freshHome.path() + "/no-such-port", "--decoder", "rxcontrol", "/A"});
     ASSERT_TRUE(missing.waitForStarted());
     QByteArray said;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -211,11 +211,11 @@ TEST(AircraftTables, TheBigTableCoversTheMainWindowWhileLocked) {
     big.setGeometry(100, 120, 900, 500);
     big.close();
     EXPECT_FALSE(big.isVisible());
-    const WindowPlace& place = u.station.windowPlaces.bigTable;
+    const WindowPlace& place = u.station.windows.table;
     EXPECT_EQ(place.width, 900);
     EXPECT_EQ(place.height, 500);
     window.action("lockedtomainwindow1")->trigger();
-    EXPECT_FALSE(u.station.windowPlaces.bigTableLocked);
+    EXPECT_FALSE(u.station.initFile.kept.tableLocked);
     window.action("activate1")->trigger();
     EXPECT_TRUE(big.isVisible());
     EXPECT_EQ(big.size(), QSize(900, 500));
