@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "map/ScenePainter.h"
@@ -34,22 +35,30 @@ void MapScene::zeichne(bool rebuildStatic) {
         picture_ = QImage(w, h, QImage::Format_RGB32);
         cacheValid_ = false;
     }
+    // Out of memory for the picture: nothing to draw on; the next drawing tries again.
+    if (picture_.isNull()) throw std::runtime_error("no memory for the map picture");
     // The picture is drawn in place: a failed drawing shows at the next one that succeeds.
     if (rebuildStatic || !cacheValid_) {
         {
             QPainter painter(&picture_);
-            ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor);
+            ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor, &picture_);
             drawStatic(p);
         }
         staticCache_ = picture_.copy();
+        if (staticCache_.isNull()) throw std::runtime_error("no memory for the map picture");
         cacheValid_ = true;
+        tracksValid_ = false;
         ++staticRebuilds_;
+    }
+    if (view.options.aircraft) {
+        updateTracks();
+        std::copy_n(trackCache_.constBits(), picture_.sizeInBytes(), picture_.bits());
     } else {
         std::copy_n(staticCache_.constBits(), picture_.sizeInBytes(), picture_.bits());
     }
     {
         QPainter painter(&picture_);
-        ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor);
+        ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor, &picture_);
         if (view.options.aircraft) drawAircraftLayer(p);
         drawTextOverlay(p);
     }

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include <string>
+
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -26,6 +28,21 @@ Console::Console(Station& station, bool printDecoded) : station_(station) {
         std::fflush(stdout);
         std::fflush(stderr);
     });
+}
+
+void Console::warning(std::string_view text) {
+    // The boxes break their lines with a carriage return.
+    std::string line = "aerotrace: ";
+    for (const char c : text) line += c == '\r' ? '\n' : c;
+    writeLine(stderr, line);
+}
+
+bool Console::confirm(std::string_view title, std::string_view text) {
+    std::string line(title);
+    line += ": ";
+    line.append(text);
+    warning(line + " (answered Cancel)");
+    return false;
 }
 
 Console::~Console() {

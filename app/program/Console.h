@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <string_view>
 
+#include "station/Outlets.h"
+
 namespace aerotrace {
 
 class Station;
 
-class Console : public QObject {
+// Its message boxes are lines on standard error; a question is answered "Cancel".
+class Console : public QObject, public MessageBoxOutlet {
   public:
     // Output is pushed out at most this long after it was written, so a reader at the other
     // end of a pipe keeps up; a quiet run is not woken for it.
@@ -18,6 +21,9 @@ class Console : public QObject {
 
     Console(Station& station, bool printDecoded);
     ~Console() override;
+
+    void warning(std::string_view text) override;
+    bool confirm(std::string_view title, std::string_view text) override;
 
   private:
     void writeLine(std::FILE* out, std::string_view line);

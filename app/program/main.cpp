@@ -97,8 +97,10 @@ int main(int argc, char** argv) {
     if (!options.headless) aerotrace::connectOutlets(*station, {&messageBoxes, nullptr});
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
     std::unique_ptr<aerotrace::Console> console;
-    if (options.headless)
+    if (options.headless) {
         console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);
+        station->outlets.messageBox = console.get();
+    }
 
     if (!options.headless) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
