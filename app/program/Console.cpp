@@ -7,8 +7,9 @@
 namespace aerotrace {
 
 void Console::writeLine(std::FILE* out, std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
+    // Only the main thread writes to the terminal: no stream lock per line.
+    fwrite_unlocked(line.data(), 1, line.size(), out);
+    putc_unlocked('\n', out);
     if (!flush_.isActive()) flush_.start();
 }
 

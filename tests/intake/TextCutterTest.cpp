@@ -19,6 +19,11 @@ struct StepCase {
     std::string remainder;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextStep : public IntakeFixture, public ::testing::WithParamInterface<StepCase> {};
 
 // One call of Buffer2Frames: at most one frame, and what it takes off the front.
@@ -90,6 +95,10 @@ struct LoopCase {
     std::string remainder;             // left for the next cycle
     std::vector<std::string> flushed;  // by the end-of-input flush after it
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextLoop : public IntakeFixture, public ::testing::WithParamInterface<LoopCase> {};
 
