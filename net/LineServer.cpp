@@ -41,6 +41,11 @@ LineServer::LineServer(Station& station, std::string memoPrefix, std::string gre
     flushSoon_.setSingleShot(true);
     flushSoon_.setInterval(0);
     connect(&flushSoon_, &QTimer::timeout, this, &LineServer::flush);
+    acceptRetry_.setSingleShot(true);
+    acceptRetry_.setInterval(kAcceptRetryMs);
+    connect(&acceptRetry_, &QTimer::timeout, this, [this] {
+        if (listening_) server_->resumeAccepting();
+    });
 }
 
 LineServer::~LineServer() {
@@ -55,6 +60,8 @@ bool LineServer::listen(int port) {
     if (!server_) {
         server_ = new QTcpServer(this);
         connect(server_, &QTcpServer::newConnection, this, &LineServer::acceptClients);
+        connect(server_, &QTcpServer::acceptError, this, &LineServer::acceptFailed);
+        server_->setListenBacklogSize(kListenBacklog);
     }
     std::string failure;
     if (port < 0 || port > 65535) {
@@ -70,6 +77,7 @@ bool LineServer::listen(int port) {
         return false;
     }
     listening_ = true;
+    acceptFailureReported_ = false;
     emit listeningChanged(true);
     return true;
 }
@@ -78,6 +86,7 @@ void LineServer::close() {
     if (!server_) return;
     const bool wasListening = listening_;
     listening_ = false;
+    acceptRetry_.stop();
     server_->close();
     while (!clients_.empty()) removeClient(clients_.front());
     if (wasListening) emit listeningChanged(false);
@@ -139,6 +148,16 @@ void LineServer::acceptClients() {
         if (!greeting_.empty()) writeThrough(client, greeting_.data(), qint64(greeting_.size()));
         emit clientCountChanged(clientCount());
     }
+}
+
+void LineServer::acceptFailed() {
+    if (!acceptFailureReported_) {
+        acceptFailureReported_ = true;
+        station_.memo1.add("## " + prefix_ + "can not accept clients - socket error " +
+                           std::to_string(socketErrorCode(server_->serverError())) + " (" +
+                           server_->errorString().toStdString() + ")");
+    }
+    acceptRetry_.start();
 }
 
 void LineServer::clientDisconnected(QTcpSocket* client) {

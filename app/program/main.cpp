@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
     if (!options.headless) station->outlets.messageBox = &messageBoxes;
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
+    if (options.serverPort > 0) station->network.serverPort = options.serverPort;
+    if (options.rawServerPort > 0) station->network.rawServerPort = options.rawServerPort;
     std::unique_ptr<aerotrace::Console> console;
     if (options.headless)
         console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);
