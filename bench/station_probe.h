@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "decode/FrameBuilder.h"
+#include "sim/FrameBuilder.h"
 #include "decode/FrameCrc.h"
 #include "tests/support/EventLoopWait.h"
 

@@ -99,6 +99,8 @@ public:
     MainWindowLayout layout;
 
     MapPoint ReceiverPosition;  // the receiver location, radians
+    // Reloads the town file for the town-size choice (set by whoever owns the map lists).
+    std::function<void()> reloadTowns;
     PointList GridPoints{kGridCapacity};
 
     // Sets the centre (radians) and the cached sine and cosine of its latitude.

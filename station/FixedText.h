@@ -13,10 +13,11 @@ public:
     FixedText() = default;
     FixedText(std::string_view s) { assign(s); }  // NOLINT: plain text converts freely
 
-    // Stores at most N characters of s.
+    // Stores at most N characters of s. An empty view may carry a null pointer, which
+    // memcpy must not be given even for no bytes.
     void assign(std::string_view s) {
         length_ = static_cast<unsigned char>(std::min(s.size(), N));
-        std::memcpy(chars_, s.data(), length_);
+        if (length_ != 0) std::memcpy(chars_, s.data(), length_);
         chars_[length_] = '\0';
     }
     FixedText& operator=(std::string_view s) {

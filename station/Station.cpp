@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "map/MapProjection.h"
+
 namespace aerotrace {
 
 Station::Station(int capacity, std::string folder)
@@ -18,6 +20,7 @@ Station::Station(int capacity, std::string folder)
       rawClient(*this),
       decodedServer(*this),
       rawServer(*this) {
+    registerMapProjection(view, maps);
     outlets.rawClient = &rawClient;
     outlets.decodedServer = &decodedServer;
     outlets.rawServer = &rawServer;

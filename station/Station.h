@@ -11,6 +11,7 @@
 #include "intake/FrameRing.h"
 #include "intake/Intake.h"
 #include "intake/MainCycle.h"
+#include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
 #include "net/DecodedDataServer.h"
@@ -55,6 +56,7 @@ public:
     PlaneTable planes;
     FrameDecoder decoder;
     MapView view;
+    MapLists maps;  // outlines, state names, towns, airports, routes, radar sites, GPX
     Tracks tracks;
     TPortMap portMap;
     CprDecoder cpr;

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 build=build-fuzz
-traffic=${AEROTRACE_TRAFFIC_DIR:-../shared/traffic}
+traffic=${AEROTRACE_TRAFFIC_DIR:-tests/data}
 
 . tools/packages.sh
 ensure_packages clang-14 libclang-rt-14-dev

@@ -51,7 +51,8 @@ ensure_packages() {
     fi
 }
 
+# Arguments are further cmake options (test.sh turns warnings into errors).
 build_aerotrace() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build build -j"$(nproc)"
 }

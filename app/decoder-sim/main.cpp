@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "decoder/SimulatedDecoder.h"
+#include "sim/SimulatedDecoder.h"
 
 using aerotrace::SimulatedDecoder;
 using aerotrace::SimulatedDecoderConfig;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/sim/Aircraft.h"
-#include "decode/FrameBuilder.h"
+#include "sim/FrameBuilder.h"
 
 namespace aerotrace::sim {
 

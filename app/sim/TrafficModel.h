@@ -11,7 +11,7 @@
 #include "app/sim/Aircraft.h"
 #include "app/sim/Fleet.h"
 #include "app/sim/Random.h"
-#include "decode/FrameBuilder.h"
+#include "sim/FrameBuilder.h"
 
 namespace aerotrace::sim {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "decoder/SimulatedDecoder.h"
+#include "sim/SimulatedDecoder.h"
 #include "station/Outlets.h"
 #include "station/Station.h"
 

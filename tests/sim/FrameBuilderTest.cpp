@@ -9,7 +9,7 @@
 
 #include "SimTestSupport.h"
 #include "decode/Altitude.h"
-#include "decode/FrameBuilder.h"
+#include "sim/FrameBuilder.h"
 #include "station/Station.h"
 
 using namespace aerotrace;

@@ -1,4 +1,4 @@
-#include "decode/FrameBuilder.h"
+#include "sim/FrameBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "decoder/SimulatedTraffic.h"
+#include "sim/SimulatedTraffic.h"
 
 namespace aerotrace {
 

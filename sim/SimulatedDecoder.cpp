@@ -1,4 +1,4 @@
-#include "decoder/SimulatedDecoder.h"
+#include "sim/SimulatedDecoder.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "decoder/SimulatedTraffic.h"
+#include "sim/SimulatedTraffic.h"
 
 #include <cstdio>
 #include <cstdlib>
