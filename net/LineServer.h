@@ -73,6 +73,11 @@ class LineServer : public QObject {
     void acceptClients();
     // Accepting failed and Qt paused the listening socket: say so once and try again soon.
     void acceptFailed();
+    void reportAcceptFailure(int code, const std::string& reason);
+    // After accepting: with no descriptor left for the next client, pauses accepting
+    // until one is free.
+    void pauseWhileOutOfDescriptors();
+    void retryAccepting();
     void clientDisconnected(QTcpSocket* client);
     void clientError(int error);
     // Takes the client off the list, writes the disconnect line and closes it.

@@ -91,7 +91,7 @@ TEST(ProgramFaults, OutOfDescriptorsTheServerSaysSoOnceAndAcceptsAgainLater) {
         ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
         clients.push_back(fd);
     }
-    ASSERT_TRUE(station.waitErr("## Server: can not accept clients"));
+    ASSERT_TRUE(station.waitErr("## Server: can not accept clients")) << station.err.toStdString();
     station.waitErr("(no such line)", 500);  // a while of failing attempts
     EXPECT_EQ(countOf(station.err, "can not accept clients"), 1) << station.err.toStdString();
 
