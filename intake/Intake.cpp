@@ -72,13 +72,12 @@ CutResult Intake::flushFrames(TrxString& rx, bool binary, bool fromNetwork) {
 }
 
 CutResult Intake::cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atEnd) {
-    // While running, a frame is cut only while more than one longest frame waits; the
-    // rest may be a frame still arriving. At the end nothing more arrives.
-    const std::size_t keep = atEnd ? 0 : (binary ? kLongestBinaryFrame : kLongestTextFrame);
+    // Every frame is cut as soon as its last byte is in; a frame still arriving stops the
+    // loop and waits for the next chunk.
     const std::string_view all(rx.text);
     std::size_t start = 0;
     CutResult result = CutResult::AllCut;
-    while (all.size() - start > keep) {
+    while (start < all.size()) {
         // A full ring stops the cutting, so a burst waits in the buffer instead of pushing
         // out frames that the decoder has not yet seen.
         if (ringFull()) {

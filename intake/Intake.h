@@ -49,8 +49,8 @@ inline constexpr auto kHexValues = [] {
 
 class Intake {
   public:
-    // The longest frame of each form: the cutting loops leave this much waiting, so a frame
-    // still arriving stays in the buffer until the next cycle.
+    // The longest frame of each form (the binary one before its escapes are undoubled): a
+    // frame still arriving waits in the buffer for the rest of its bytes.
     static constexpr std::size_t kLongestBinaryFrame = 23;
     static constexpr std::size_t kLongestTextFrame = 42;
     // A receive buffer (or netIn) never holds more than this; the oldest bytes go first.
@@ -79,7 +79,7 @@ class Intake {
     CutResult flushSerial();
     CutResult flushNet();
 
-    // Cuts frames while more than one longest frame waits and the ring has room.
+    // Cuts every frame whose last byte has arrived, while the ring has room.
     CutResult cutFrames(TrxString& rx, bool binary, bool fromNetwork);
     // Cuts every complete frame, also the last ones, then empties rx.
     CutResult flushFrames(TrxString& rx, bool binary, bool fromNetwork);
@@ -112,7 +112,7 @@ class Intake {
   private:
     // One cutting step over the front of buf: the count of bytes taken off the front
     // (0 = the frame there is still arriving). atEnd: no more bytes will come, so a frame
-    // is cut as soon as it is complete.
+    // still arriving is given up.
     std::size_t cutTextFrame(std::string_view buf, TrxString& rx, bool fromNetwork, bool atEnd);
     std::size_t cutBinaryFrame(std::string_view buf, TrxString& rx, bool fromNetwork, bool atEnd);
     CutResult cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atEnd);

@@ -165,6 +165,8 @@ public:
 
     // --- Window geometry ------------------------------------------------------------------------
     void FormResize(int windowWidth, int windowHeight);
+    // The map image took a new size (a widget in a layout): the drawing surfaces follow it.
+    void setSurfaceSize(int width, int height);
     void Image1DblClick();  // toggles the maximised map (also ToolButton12)
     static MainWindowLayout layoutFor(int windowWidth, int windowHeight, bool maximised,
                                       bool decodedListVisible);

@@ -172,6 +172,19 @@ void MapView::FormResize(int windowWidth, int windowHeight) {
     repaintPPI(true, true);
 }
 
+void MapView::setSurfaceSize(int width, int height) {
+    // Far beyond any screen; keeps the pictures of the scene a sane size.
+    constexpr int kLargestSurface = 16384;
+    width = std::clamp(width, 1, kLargestSurface);
+    height = std::clamp(height, 1, kLargestSurface);
+    if (width == surfaceWidth && height == surfaceHeight) return;
+    surfaceWidth = width;
+    surfaceHeight = height;
+    updateEastWestSpan();
+    station_.outlets.map->viewTextsChanged();
+    repaintPPI(true, true);
+}
+
 void MapView::Image1DblClick() {
     station_.options.displayMaximised = !station_.options.displayMaximised;
     FormResize(layout.windowWidth, layout.windowHeight);

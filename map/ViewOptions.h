@@ -135,6 +135,8 @@ struct ViewOptions {
     bool overlayOpaque = false;  // "background not transparent"
     BackgroundSource backgroundSource = BackgroundSource::MapQuestOsm;
     TownSize townSize = TownSize::Above100k;
+    // Menu "show IFF-Reply": the interrogator code whose replies the map marks, -1 for all.
+    int interrogatorFilter = -1;
 
     // Menu "Colors".
     MapColours colours;

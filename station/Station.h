@@ -11,17 +11,22 @@
 #include "intake/FrameRing.h"
 #include "intake/Intake.h"
 #include "intake/MainCycle.h"
+#include "map/BackgroundPictures.h"
 #include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
 #include "net/DecodedDataServer.h"
 #include "net/RawDataServer.h"
+#include "persist/InitFile.h"
 #include "persist/Logs.h"
+#include "persist/PositionFiles.h"
 #include "station/Clock.h"
 #include "station/MessageList.h"
 #include "station/Options.h"
 #include "station/Outlets.h"
 #include "station/StatusTexts.h"
+#include "station/WebAddresses.h"
+#include "station/WindowPlace.h"
 #include "tracking/AircraftDatabase.h"
 #include "tracking/PlaneTable.h"
 #include "tracking/Tracks.h"
@@ -66,6 +71,12 @@ public:
     RawClient rawClient;              // frames from a remote station
     DecodedDataServer decodedServer;  // "MSG", "AIR", "ID" lines
     RawDataServer rawServer;          // every frame as a text line
+
+    WindowPlaces windows;            // the main window and the sub-windows' places
+    WebAddresses web;                // tile, SRTM, download and registry servers
+    BackgroundPictures backgrounds;  // the tile and SRTM pictures under the map
+    InitFile initFile{*this};        // "initfile.txt"
+    PositionFiles positions{*this};  // saved views, "save/default.pos" and "save/lastpos.pos"
 };
 
 // The folder of a file path with a trailing "/" (the executable's folder for the program).

@@ -60,6 +60,15 @@ void deleteDamagedTiles(Station& station) {
     }
 }
 
+bool folderHolds(const std::string& folder, std::string_view ending) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().ends_with(ending) && it->is_regular_file(ec))
+            return true;
+    return false;
+}
+
 // The run-time state of the other parts, as at the start of a run.
 void resetRunState(Station& station) {
     station.ring.reset();
@@ -71,8 +80,30 @@ void resetRunState(Station& station) {
     station.planes.reset();
     station.cycle.reset();  // no frame-rate samples; the statistics period starts now
     station.decoder.interrogatorCounts.fill(0);
+    station.initFile.kept.watch = {};
     station.intake.serialRx.clear();
     station.intake.netRx.clear();
+    station.decoderLink.settings.port.baudRate = 115200;
+    station.decoderLink.settings.i2cCode.bytes[0] = 0;
+    station.view.cacheCenterLat();
+    station.view.setZoomLevel(56);
+}
+
+// The main window centred on the screen, when there is one.
+void centreMainWindow(Station& station) {
+    WindowPlaces& w = station.windows;
+    if (w.screenWidth <= 0 || w.screenHeight <= 0) return;
+    w.main.left = (w.screenWidth - w.main.width) / 2;
+    w.main.top = (w.screenHeight - w.main.height) / 2;
+}
+
+// Before the settings are read: the big table over the main window, the other windows at no
+// place of their own yet.
+void resetWindowPlaces(Station& station) {
+    WindowPlaces& w = station.windows;
+    w.table = w.main;
+    w.filter = w.watchList = w.aaManager = w.heartBeat = WindowPlace{};
+    station.initFile.kept.htmlPath = station.programFolder + "html/";
 }
 
 }  // namespace
@@ -120,6 +151,14 @@ void makedir(Station& station, const std::string& relativePath) {
         throw std::runtime_error("Verzeichnis " + path + " kann nicht erstellt werden");
 }
 
+void Checkcontinents(Station& station) {
+    for (MapRegion& region : station.maps.regions) {
+        const std::string folder = station.programFolder + region.folder;
+        region.enabled = folderHolds(folder, "pts.txt") || (folderHolds(folder, "_borders.map") &&
+                                                            folderHolds(folder, "_states.txt"));
+    }
+}
+
 bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOutlet* replay,
              std::string& error) {
     station.outlets.decoderLink = &station.decoderLink;
@@ -133,17 +172,26 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
         station.memo1.add(error);
         return false;
     }
+    Checkcontinents(station);
     deleteDamagedTiles(station);
 
     station.logs.StartLog();
     station.logs.StartErrorLog();
     station.logs.StartUsbLog();
 
+    centreMainWindow(station);
+
     station.airframes.LoadJets(false);
     station.airframes.LoadJets(true);
     station.airframes.Loadicao24();
 
     resetRunState(station);
+    resetWindowPlaces(station);
+
+    station.initFile.LoadInit();
+
+    station.positions.applyStartPosition();
+    station.windows.maximized = station.windows.startMaximized;
 
     if (station.decoderLink.settings.connectAtStart) station.decoderLink.connect();
     return true;
@@ -159,11 +207,16 @@ void shutDown(Station& station) {
 
     station.outlets.watchList->closeWatchLog();
 
+    // The servers' menu checks outlive the servers: the settings file records them.
+    station.initFile.serversAtClose =
+        InitFile::ServersOn{station.decodedServer.active(), station.rawServer.active()};
     if (station.rawClient.active()) station.rawClient.RawClientStartStop();
     if (station.decodedServer.active()) station.decodedServer.ServerStartStop();
     if (station.rawServer.active()) station.rawServer.RAWServerStartStop();
 
+    station.initFile.SaveInit();
     station.outlets.interrogatorRanking->writeStatistics();
+    station.positions.saveposition(PositionFiles::Last);
 }
 
 }  // namespace aerotrace

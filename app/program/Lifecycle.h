@@ -17,6 +17,9 @@ void kommandozeile(Station& station, const std::vector<char>& switches);
 // "Verzeichnis <path> kann nicht erstellt werden" when it can neither find nor create it.
 void makedir(Station& station, const std::string& relativePath);
 
+// Enables each "load Maps" region whose folder holds its map files.
+void Checkcontinents(Station& station);
+
 // The start-up sequence up to the point where the main cycle may run. replay, when given,
 // stands in for the decoder port. False when a folder could not be made: the error text is
 // then in error and the remaining steps did not run.
@@ -24,7 +27,8 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
              std::string& error);
 
 // The shut-down sequence: decoder link, logs, watch log, client and servers, then the files
-// that keep the state for the next run.
+// that keep the state for the next run: the settings, the interrogator statistics, the last
+// position.
 void shutDown(Station& station);
 
 }  // namespace aerotrace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,23 @@ void failure(bool headless, const std::string& text) {
     }
     QMessageBox::critical(nullptr, QStringLiteral("Aerotrace"),
                           QString::fromLocal8Bit(text.c_str()));
+}
+
+// The main window where start-up (the settings, the start position) put it.
+void placeMainWindow(QWidget& window, const aerotrace::WindowPlaces& places) {
+    const aerotrace::WindowPlace& p = places.main;
+    if (p.width > 0 && p.height > 0) window.setGeometry(p.left, p.top, p.width, p.height);
+    if (places.maximized)
+        window.showMaximized();
+    else
+        window.show();
+}
+
+// Where the main window is now, for the settings file and the last position.
+void storeMainWindowPlace(const QWidget& window, aerotrace::WindowPlaces& places) {
+    const QRect r = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    places.main = aerotrace::WindowPlace{r.top(), r.left(), r.width(), r.height()};
+    places.maximized = window.isMaximized();
 }
 
 }  // namespace
@@ -83,6 +101,17 @@ int main(int argc, char** argv) {
     if (options.headless)
         console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);
 
+    if (!options.headless) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            station->windows.screenWidth = screen->availableGeometry().width();
+            station->windows.screenHeight = screen->availableGeometry().height();
+        }
+    }
+
+    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close. A
+    // signal during start-up waits in the pipe until the loop runs.
+    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
+
     aerotrace::RunControl run(*station, options);
     std::string error;
     if (!run.prepare(error) ||
@@ -91,18 +120,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close.
-    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
+    // The terminal shows the decoded list of a headless run that prints it.
+    if (options.headless && options.printDecoded) station->options.decodedListVisible = true;
 
     std::unique_ptr<aerotrace::MainWindow> window;
     if (!options.headless) {
         window = std::make_unique<aerotrace::MainWindow>(
             *station, QStringLiteral("  (" AEROTRACE_VARIANT ")"));
-        window->show();
+        placeMainWindow(*window, station->windows);
     }
     run.start();
     const int result = app->exec();
 
+    if (window) storeMainWindowPlace(*window, station->windows);
     aerotrace::shutDown(*station);
     window.reset();
     console.reset();

@@ -131,6 +131,38 @@ TEST_F(ReplayTest, PaceFollowsTheRecordingTimesTheSpeed) {
     }
 }
 
+TEST_F(ReplayTest, EveryFrameTakesTheTimeOfItsOwnLine) {
+    // An even/odd position pair pairs only within 10 s: by the times of its own lines, not
+    // by that of the line after it.
+    struct Case {
+        const char* name;
+        const char* oddAt;
+        const char* nextAt;
+        bool position;
+    };
+    const Case cases[] = {{"2sApartThenAMinuteQuiet", "1002.0", "1062.0", true},
+                          {"11sApartThenBusy", "1011.0", "1012.0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeRecording(
+            std::string(c.name) + ".rec", QByteArray("1000.0 *8D40621D58C382D690C8AC2863A7;\r\n") +
+                                              c.oddAt + " *8D40621D58C386435CC412692AD6;\r\n" +
+                                              c.nextAt + " *8D4840D6202CC371C32CE0576098;\r\n");
+        Station s(256, home.path().toStdString() + "/");
+        Replay r(s);
+        s.outlets.serialSource = &r;
+        ASSERT_TRUE(r.open(path, 0, false));
+        for (int cycle = 0; cycle < 100 && !r.finished(); ++cycle) s.cycle.Timer1Timer();
+        ASSERT_TRUE(r.finished());
+        const int slot = s.planes.FindPlane(0x40621D);
+        ASSERT_LT(slot, s.planes.capacity());
+        EXPECT_EQ(s.planes[slot].lastPositionTime != 0, c.position);
+        if (c.position) {
+            EXPECT_NEAR(s.planes[slot].latitude, 52.2658, 0.001);
+        }
+    }
+}
+
 TEST_F(ReplayTest, LoopedRecordingMovesEachPassForward) {
     const std::string path = writeRecording("loop.rec",
                                             "2000.0 *8D4840D6202CC371C32CE0576098;\n"

@@ -87,7 +87,7 @@ struct LoopCase {
 
 class BinaryLoop : public IntakeFixture, public ::testing::WithParamInterface<LoopCase> {};
 
-TEST_P(BinaryLoop, CutsWhileALongestFrameWaitsAndFlushesTheRest) {
+TEST_P(BinaryLoop, CutsEveryCompleteFrameAndFlushesTheRest) {
     const LoopCase& c = GetParam();
     TrxString rx = buffer(c.input);
     EXPECT_EQ(intake.cutFrames(rx, true, true), CutResult::AllCut);
@@ -103,25 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BinaryLoop,
     ::testing::Values(
         LoopCase{"LongFrameIn24Bytes", kLongFrame + '\0', {kLong}, std::string(1, '\0'), {}},
-        LoopCase{"Exactly23BytesWait", kLongFrame, {}, kLongFrame, {kLong}},
-        LoopCase{"ShortThenLong", kShortFrame + kLongFrame, {kShort}, kLongFrame, {kLong}},
+        LoopCase{"CompleteFrameIsCutAtOnce", kLongFrame, {kLong}, "", {}},
+        LoopCase{"ShortThenLong", kShortFrame + kLongFrame, {kShort, kLong}, "", {}},
         LoopCase{"EscapedFrameIsCutWhole",
                  kLongWithEscapes + kShortFrame,
-                 {kLongWithEscapesHex},
-                 kShortFrame,
-                 {kShort}},
+                 {kLongWithEscapesHex, kShort},
+                 "",
+                 {}},
         // 24 bytes wait, yet the doubled bytes make the frame 25 long.
         LoopCase{"EscapedFrameStillArrivingWaits",
                  kLongWithEscapes.substr(0, 24),
                  {},
                  kLongWithEscapes.substr(0, 24),
                  {}},
+        LoopCase{"FrameStillArrivingBehindACompleteOneWaits",
+                 kShortFrame + "\x55" + kLongFrame.substr(0, 10),
+                 {kShort},
+                 kLongFrame.substr(0, 10),
+                 {}},
         LoopCase{"MixedStream",
                  kShortWithEscapes + "\x55\x55" + kBrokenLong + kShortFrame + kModeAC + kStatus +
                      kLongFrame + kShortFrame,
-                 {kShortWithEscapesHex, kShort, kLong},
-                 kShortFrame,
-                 {kShort}},
+                 {kShortWithEscapesHex, kShort, kLong, kShort},
+                 "",
+                 {}},
         LoopCase{"JunkShrinksToOneByte", std::string(100, '\x55'), {}, "\x55", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -131,7 +136,7 @@ TEST_F(IntakeFixture, EscapedFrameIsCutOnceItsLastByteArrives) {
     EXPECT_TRUE(drainHex().empty());
     rx.text += kLongWithEscapes.substr(24) + kShortFrame;
     intake.cutFrames(rx, true, false);
-    EXPECT_EQ(drainHex(), std::vector<std::string>{kLongWithEscapesHex});
+    EXPECT_EQ(drainHex(), (std::vector<std::string>{kLongWithEscapesHex, kShort}));
 }
 
 TEST_F(IntakeFixture, DoubledEscapeInTheTagIsOneTagByte) {

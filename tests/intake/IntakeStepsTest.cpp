@@ -80,7 +80,7 @@ TEST_F(SerialStep, StampsTheArrivalAndLogsEachChunk) {
     EXPECT_TRUE(log.str().ends_with("\r\n>>*" + kShort + ";\r\n<<\r\n")) << log.str();
 }
 
-TEST_F(SerialStep, FrameArrivingInPiecesTakesTheTimeOfTheChunkThatLetItBeCut) {
+TEST_F(SerialStep, FrameArrivingInPiecesTakesTheTimeOfTheChunkThatCompletesIt) {
     const std::string stream = "*" + kLong + ";\r\n*" + kShort + ";\r\n";
     std::vector<DayTime> cutAt;
     for (std::size_t i = 0; i < stream.size(); i += 5) {
@@ -88,16 +88,13 @@ TEST_F(SerialStep, FrameArrivingInPiecesTakesTheTimeOfTheChunkThatLetItBeCut) {
         intake.serialChunkArrived(std::string_view(stream).substr(i, 5));
         for (const RawFrame& f : drain()) cutAt.push_back(f.time);
     }
-    // The long frame is cut once more than 42 characters wait: with the chunk ending at 45.
-    ASSERT_EQ(cutAt.size(), 1u);
-    EXPECT_DOUBLE_EQ(cutAt[0], start + 40 * kCycle);
+    // Each frame is cut with the chunk that brings its ";": 25..29 and 45..49.
+    ASSERT_EQ(cutAt.size(), 2u);
+    EXPECT_DOUBLE_EQ(cutAt[0], start + 25 * kCycle);
+    EXPECT_DOUBLE_EQ(cutAt[1], start + 45 * kCycle);
 
-    station.clock.set(start + kOneSecond);
     EXPECT_EQ(intake.flushSerial(), CutResult::AllCut);
-    const std::vector<RawFrame> last = drain();
-    ASSERT_EQ(last.size(), 1u);
-    EXPECT_EQ(frameHex(last[0]), kShort);
-    EXPECT_DOUBLE_EQ(last[0].time, start + 45 * kCycle);  // the last chunk's arrival
+    EXPECT_TRUE(drain().empty());
     EXPECT_EQ(intake.serialRx.text, "");
 }
 

@@ -51,7 +51,7 @@ std::vector<ReplayLine> replayLines() {
     return lines;
 }
 
-TEST_F(IntakeFixture, ReplayLinesCutIntoEveryFrameAtTheNextLinesTime) {
+TEST_F(IntakeFixture, ReplayLinesCutIntoEveryFrameAtItsOwnLinesTime) {
     const std::vector<ReplayLine> lines = replayLines();
     ASSERT_EQ(lines.size(), 486u);
     std::vector<RawFrame> frames;
@@ -60,17 +60,12 @@ TEST_F(IntakeFixture, ReplayLinesCutIntoEveryFrameAtTheNextLinesTime) {
         intake.serialChunkArrived(line.frame);
         for (const RawFrame& f : drain()) frames.push_back(f);
     }
-    EXPECT_EQ(frames.size(), 485u);  // the last frame waits for more input
-    intake.flushSerial();
-    for (const RawFrame& f : drain()) frames.push_back(f);
-
+    // The last frame too: nothing has to follow a frame for it to be cut.
     ASSERT_EQ(frames.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ("*" + frameHex(frames[i]) + ";\r\n", lines[i].frame) << i;
         EXPECT_EQ(parityRemainder(frames[i]), 0u) << i;
-        // A frame is cut when the next line arrives; the last one at the end.
-        const double cutAt = lines[std::min(i + 1, lines.size() - 1)].unixSeconds;
-        EXPECT_NEAR(unixSecondsFromDayTime(frames[i].time), cutAt, 0.002) << i;
+        EXPECT_NEAR(unixSecondsFromDayTime(frames[i].time), lines[i].unixSeconds, 0.002) << i;
     }
 }
 

@@ -39,17 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "*8D4840D6202CC371C32CE05760G8;\r\n",
                  {"8D4840D6202CC371C32CE0576008"},
                  "\r\n"},
-        // A short frame is read only once room for a long one follows its "*".
-        StepCase{"ShortFrameWith28Behind",
-                 "*" + kShort + ";" + std::string(13, 'x'),
-                 {},
-                 "*" + kShort + ";" + std::string(13, 'x')},
+        // A frame is cut as soon as its ";" is in.
+        StepCase{"ShortFrameIsCutAtItsSemicolon", "*" + kShort + ";", {kShort}, ""},
         StepCase{"ShortFrameWith29Behind",
                  "*" + kShort + ";" + std::string(14, 'x'),
                  {kShort},
                  std::string(14, 'x')},
-        StepCase{
-            "JunkBeforeAWaitingFrameGoes", "#status\r\n*" + kShort + ";", {}, "*" + kShort + ";"},
+        StepCase{"JunkBeforeAFrameStillArrivingGoes", "#status\r\n*" + kShort, {}, "*" + kShort},
+        StepCase{"LongFrameStillArrivingWaits", "*" + kShort + "0123", {}, "*" + kShort + "0123"},
+        // A frame never spans a line end: the broken one loses its marker at once.
+        StepCase{"LineEndBreaksTheFrame",
+                 "*8D4840\r\n*" + kShort + ";",
+                 {},
+                 "8D4840\r\n*" + kShort + ";"},
         StepCase{"WrongLengthDropsTheMarkerOnly",
                  "*0123456789ABCDEF0123;\r\n*" + kLong + ";",
                  {},
@@ -73,6 +75,14 @@ TEST_F(IntakeFixture, BrokenTaggedFrameStillSetsTheTagClock) {
     EXPECT_EQ(station.counters.timeTagSeen, 1);
 }
 
+TEST_F(IntakeFixture, TagBrokenByALineEndSetsNoTagClock) {
+    TrxString rx = buffer("@000000B7\r\n*" + kShort + ";");
+    intake.cutFrames(rx, false, false);
+    EXPECT_EQ(drainHex(), std::vector<std::string>{kShort});
+    EXPECT_EQ(intake.zeroTime, 0);
+    EXPECT_EQ(station.counters.timeTagSeen, 0);
+}
+
 struct LoopCase {
     const char* name;
     std::string input;
@@ -83,7 +93,7 @@ struct LoopCase {
 
 class TextLoop : public IntakeFixture, public ::testing::WithParamInterface<LoopCase> {};
 
-TEST_P(TextLoop, CutsWhileALongestFrameWaitsAndFlushesTheRest) {
+TEST_P(TextLoop, CutsEveryCompleteFrameAndFlushesTheRest) {
     const LoopCase& c = GetParam();
     TrxString rx = buffer(c.input);
     EXPECT_EQ(intake.cutFrames(rx, false, false), CutResult::AllCut);
@@ -98,36 +108,38 @@ TEST_P(TextLoop, CutsWhileALongestFrameWaitsAndFlushesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextLoop,
     ::testing::Values(
-        // 42 characters: one longest frame waits and may still be arriving.
-        LoopCase{"Exactly42CharactersWait", kTag + kLong + ";", {}, kTag + kLong + ";", {kLong}},
-        LoopCase{"OneMoreCharacterCutsIt", kTag + kLong + ";\r", {kLong}, "\r", {}},
-        LoopCase{"ShortFrameLastIsFlushed",
+        LoopCase{"TaggedLongFrameIsCutAtItsSemicolon", kTag + kLong + ";", {kLong}, "", {}},
+        LoopCase{"OneMoreCharacterStays", kTag + kLong + ";\r", {kLong}, "\r", {}},
+        LoopCase{"ShortFrameLastIsCutAtOnce",
                  "*" + kLong + ";\r\n*" + kShort + ";\r\n",
-                 {kLong},
-                 "\r\n*" + kShort + ";\r\n",
-                 {kShort}},
+                 {kLong, kShort},
+                 "\n",
+                 {}},
         LoopCase{"WrongLengthDigitsAreSkipped",
                  "*0123456789ABCDEF0123;\r\n*" + kLong + ";\r\n*" + kLong + ";\r\n",
-                 {kLong},
-                 "\r\n*" + kLong + ";\r\n",
-                 {kLong}},
+                 {kLong, kLong},
+                 "\n",
+                 {}},
         LoopCase{"OtherLinesBetweenFrames",
                  "#00 heartbeat\r\n*" + kShort + ";\r\n@000000B71B00" + kLong + ";\r\n*" + kShort +
                      ";\r\n*" + kLong + ";\r\n",
-                 {kShort, kLong, kShort},
-                 "\r\n*" + kLong + ";\r\n",
-                 {kLong}},
+                 {kShort, kLong, kShort, kLong},
+                 "\n",
+                 {}},
+        // A broken frame holds up neither itself nor the frame behind it.
+        LoopCase{"BrokenFrameDoesNotHoldUpTheNext", "*8D48\r\n*" + kShort + ";", {kShort}, "", {}},
+        LoopCase{"BrokenTagDoesNotHoldUpTheNext",
+                 "@00000B\n@000000B71B00" + kShort + ";",
+                 {kShort},
+                 "",
+                 {}},
         LoopCase{"MarkerlessTextShrinksToOneCharacter", std::string(100, 'x'), {}, "x", {}},
         LoopCase{"FrameCutOffAtTheEndIsDropped",
                  "*" + kLong + ";\r\n*8D4840D6202C",
                  {kLong},
-                 "\r\n*8D4840D6202C",
+                 "*8D4840D6202C",
                  {}},
-        LoopCase{"TaggedShortFrameLastIsFlushed",
-                 "junk" + kTag + kShort + ";",
-                 {},
-                 "junk" + kTag + kShort + ";",
-                 {kShort}}),
+        LoopCase{"TaggedShortFrameIsCutAtOnce", "junk" + kTag + kShort + ";", {kShort}, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -111,6 +111,29 @@ TEST_F(DecodeTool, ReceiverOptionGivesPositionsNearTheTruth) {
     }
 }
 
+TEST_F(DecodeTool, PairIsJudgedByTheTimesOfItsOwnLines) {
+    // The pair above without a receiver: only a pair within 10 s gives a position, whenever
+    // the line after it comes.
+    struct Case {
+        const char* name;
+        const char* oddAt;
+        const char* nextAt;
+        bool position;
+    };
+    const Case cases[] = {{"2sApartThenAMinuteQuiet", "1446332402.0", "1446332462.0", true},
+                          {"11sApartThenBusy", "1446332411.0", "1446332412.0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = std::string("1446332400.0 *8D40621D58C382D690C8AC2863A7;\n") +
+                                  c.oddAt + " *8D40621D58C386435CC412692AD6;\n" + c.nextAt +
+                                  " *8D4840D6202CC371C32CE0576098;\n";
+        const ToolRun run = decode({"--home", homeArg(), "-"}, QByteArray::fromStdString(input));
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.lines.size(), 3u);
+        EXPECT_EQ(run.lines[1].find("B:") != std::string::npos, c.position) << run.lines[1];
+    }
+}
+
 TEST_F(DecodeTool, LogOptionWritesOneMainLogLinePerFrame) {
     const QString log = home.filePath("frames.log");
     const ToolRun run = decode({"--home", homeArg(), "--log", log, "-"},
