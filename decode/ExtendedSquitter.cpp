@@ -45,7 +45,7 @@ void ApplyIdentification(Station& station, FrameContext& ctx, PlaneRecord& p) {
     const std::string_view ident(ctx.es.ident, sizeof ctx.es.ident);
     const bool changed = p.ident.view() != ident;
     p.ident = ident;
-    if (changed) station.outlets.decodedServer->ServerSendId(ctx.slot);
+    if (changed) station.decoder.decodedServer->ServerSendId(ctx.slot);
     ctx.line += "Id:";
     ctx.line += ident;
     ctx.line += "  ";

@@ -200,7 +200,7 @@ void FrameDecoder::beginFrame() {
 void FrameDecoder::forwardRaw() {
     // The option first: it is at hand, the server is not.
     if (ctx_.frame.fromNetwork && station_.options.localRawOnly) return;
-    RawDataServerOutlet& server = *station_.outlets.rawServer;
+    RawDataServerOutlet& server = *rawServer;
     if (!server.active()) return;
     rawText_.clear();
     rawText_ += '*';
@@ -237,7 +237,7 @@ bool FrameDecoder::dispatch() {
             logLineFrom(from);
             if (ctx_.commBIdentStored) {
                 ctx_.commBIdentStored = false;
-                station_.outlets.decodedServer->ServerSendId(slot);
+                decodedServer->ServerSendId(slot);
             }
         }
         if (format.serverType >= 0) ctx_.serverType = format.serverType;
@@ -419,8 +419,8 @@ bool FrameDecoder::decodeStatusFrame() {
     AppendDecimal(status.label3, Millivolts(sample.usignal));
     status.label3 += "mV";
 
+    station_.decoderLink.heartbeat.addSample(sample);
     HeartbeatOutlet& window = *station_.outlets.heartbeat;
-    window.addSample(sample);
     if (window.visible()) {
         window.redraw();
         if (station_.logs.mainOn()) {
@@ -440,7 +440,7 @@ bool FrameDecoder::decodeStatusFrame() {
 
 void FrameDecoder::endFrame() {
     const int slot = ctx_.slot;
-    if (ctx_.serverType != 0) station_.outlets.decodedServer->ServerSendMSG(slot, ctx_.serverType);
+    if (ctx_.serverType != 0) decodedServer->ServerSendMSG(slot, ctx_.serverType);
 
     if (station_.options.filterEnabled && station_.planes.validSlot(slot) &&
         station_.planes[slot].address == station_.outlets.filter->filterAddress())

@@ -7,6 +7,7 @@
 
 #include "decode/FrameContext.h"
 #include "intake/FrameRing.h"
+#include "station/Outlets.h"
 
 namespace aerotrace {
 
@@ -44,6 +45,10 @@ class FrameDecoder {
 
     // The working record of the frame decoded last (or being decoded).
     const FrameContext& context() const { return ctx_; }
+
+    // Where the lines of each frame go: the station's servers, or stand-ins.
+    RawDataServerOutlet* rawServer = nullptr;
+    DecodedDataServerOutlet* decodedServer = nullptr;
 
   private:
     // Frames whose table entries are loaded together before they are decoded: a cycle's at

@@ -21,9 +21,6 @@ int hexValue(char c) {
 DecoderLink::DecoderLink(Station& station) : station_(station) {
     setPort(makeSystemSerialPort());
     readChunk_.reserve(SerialPort::kReceiveBufferBytes);
-    station_.outlets.serialSource = this;
-    station_.outlets.decoderLink = this;
-    station_.outlets.heartbeat = &heartbeat;
 }
 
 DecoderLink::~DecoderLink() = default;
@@ -83,7 +80,7 @@ void DecoderLink::setCycleTimer(bool on) {
 }
 
 bool DecoderLink::rawClientActive() const {
-    return station_.outlets.rawClient->active();
+    return station_.rawClient.active();
 }
 
 // --- connecting -------------------------------------------------------------------------

@@ -13,11 +13,10 @@ uint16_t nextScaleStep(uint16_t scale) {
 void HeartbeatRing::eraseheartdata() {
     samples_.fill(HeartbeatSample{});
     heartbeatNext = 0;
-    redraw();
 }
 
 void HeartbeatRing::addSample(const HeartbeatSample& sample) {
-    samples_[static_cast<size_t>(heartbeatNext)] = sample;
+    samples_[static_cast<std::size_t>(heartbeatNext)] = sample;
     heartbeatNext = (heartbeatNext + 1) % kSize;
 }
 

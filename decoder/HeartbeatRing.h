@@ -1,13 +1,12 @@
 #pragma once
 // The decoder status reports of the last five minutes: a ring of 256 samples, oldest at
-// heartbeatNext. The frame decoder hands every DF23 status frame here; the decoder status
-// window draws the ring while it is shown.
+// heartbeatNext. The frame decoder hands every DF23 status frame here and asks the decoder
+// status window (its outlet) to draw the ring while it is shown.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "decode/HeartbeatSample.h"
-#include "station/Outlets.h"
 
 namespace aerotrace {
 
@@ -16,28 +15,19 @@ namespace aerotrace {
 // so from there it is 65535, the largest value a sample can hold.
 uint16_t nextScaleStep(uint16_t scale);
 
-class HeartbeatRing final : public HeartbeatOutlet {
+class HeartbeatRing {
   public:
     static constexpr int kSize = 256;
 
     // Sample k, 0 = the oldest.
     const HeartbeatSample& sampleAt(int k) const {
-        return samples_[static_cast<size_t>((heartbeatNext + k) % kSize)];
+        return samples_[static_cast<std::size_t>((heartbeatNext + k) % kSize)];
     }
     const HeartbeatSample& newest() const { return sampleAt(kSize - 1); }
 
-    // Every sample zero, the ring empty, then a redraw.
+    // Every sample zero, the ring empty.
     void eraseheartdata();
-
-    // The window hooks in: whether it is shown, and its redraw.
-    std::function<bool()> windowVisible;
-    std::function<void()> windowRedraw;
-
-    bool visible() const override { return windowVisible && windowVisible(); }
-    void addSample(const HeartbeatSample& sample) override;
-    void redraw() override {
-        if (windowRedraw) windowRedraw();
-    }
+    void addSample(const HeartbeatSample& sample);
 
     int heartbeatNext = 0;  // the slot written next
 

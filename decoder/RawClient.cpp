@@ -45,7 +45,7 @@ void RawClient::RawClientStartStop() {
         }
         setToolButtonImage(21);
         // The cycle keeps running only for a decoder that delivers frames.
-        station_.cycle.enableTimer1(station_.outlets.decoderLink->decoderMode() > 1);
+        station_.cycle.enableTimer1(station_.decoderLink.decoderMode() > 1);
         Timer2.stop();
         emit activeChanged(false);
         return;

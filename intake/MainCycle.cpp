@@ -45,8 +45,8 @@ MainCycle::~MainCycle() = default;
 
 void MainCycle::Timer1Timer() {
     Outlets& out = station_.outlets;
-    const bool portOpen = out.serialSource->portOpen();
-    const bool clientActive = out.rawClient->active();
+    const bool portOpen = serialSource->portOpen();
+    const bool clientActive = rawClient->active();
     if (!portOpen && !clientActive) return;
     ++cyclesRun;
     const ClockHold cycleTime(station_.clock);
@@ -87,25 +87,22 @@ void MainCycle::Timer1Timer() {
     // Hosts other than the default address are never stopped.
     if (ticks.demoTick > kDemoLimit) {
         ticks.demoTick = 0;
-        if (out.rawClient->active() && out.rawClient->atDefaultHost())
-            out.rawClient->RawClientStartStop();
+        if (rawClient->active() && rawClient->atDefaultHost()) rawClient->RawClientStartStop();
     }
 }
 
 void MainCycle::intakeAndDecode() {
-    Outlets& out = station_.outlets;
     bool serialWaiting = false;
     bool netWaiting = false;
     bool failed = false;
     // The lines of this cycle's frames leave together at its end.
     station_.decodedServer.sockets().holdFlush();
     station_.rawServer.sockets().holdFlush();
-    if (out.serialSource->portOpen())
-        failed |=
-            !guarded(station_, "Workoff", [&] { serialWaiting = out.serialSource->Workoff(); });
-    if (out.rawClient->active())
+    if (serialSource->portOpen())
+        failed |= !guarded(station_, "Workoff", [&] { serialWaiting = serialSource->Workoff(); });
+    if (rawClient->active())
         failed |= !guarded(station_, "WorkoffNet", [&] {
-            out.rawClient->takeReceived();
+            rawClient->takeReceived();
             netWaiting = station_.intake.WorkoffNet() == CutResult::RingFull;
         });
     failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
@@ -169,7 +166,7 @@ void MainCycle::clockDuty() {
 }
 
 void MainCycle::sendOffset(int mV) {
-    station_.outlets.decoderLink->setAgcOffset(std::clamp(mV, 0, AgcRegulation::kHighestOffset));
+    decoderLink->setAgcOffset(std::clamp(mV, 0, AgcRegulation::kHighestOffset));
 }
 
 void MainCycle::startRegulation(int currentOffset) {
@@ -255,8 +252,8 @@ void MainCycle::statistics() {
     else if (station_.options.autoRegulation)
         sample.urefOffset = agc.agcBase;
     else
-        sample.urefOffset = uint8_t(std::clamp(out.decoderLink->currentUrefOffset(), 0, 255));
-    sample.decoderMode = uint8_t(std::clamp(out.decoderLink->decoderMode(), 0, 255));
+        sample.urefOffset = uint8_t(std::clamp(decoderLink->currentUrefOffset(), 0, 255));
+    sample.decoderMode = uint8_t(std::clamp(decoderLink->decoderMode(), 0, 255));
 
     ++frameRateCount;
     if (frameRateCount > kHistorySize - 1) {

@@ -13,6 +13,9 @@ namespace aerotrace {
 
 class CycleTimer;
 class Station;
+class SerialSourceOutlet;
+class DecoderLinkOutlet;
+class RawClientOutlet;
 
 // One entry of the frame-rate history.
 struct FrameRateSample {
@@ -94,6 +97,12 @@ class MainCycle {
     bool timer1Enabled() const { return timer1Enabled_; }
     void setTimer1Interval(int ms);
     int timer1Interval() const { return interval_; }
+
+    // The frame sources and the decoder the cycle drives: the station sets them to its
+    // decoder link and RAW-data client; a replay stands in for the port.
+    SerialSourceOutlet* serialSource = nullptr;
+    DecoderLinkOutlet* decoderLink = nullptr;
+    RawClientOutlet* rawClient = nullptr;
 
     CycleTicks ticks;
     AgcRegulation agc;

@@ -61,8 +61,8 @@ void MapScene::zeichne(bool rebuildStatic) {
 void MapScene::drawStatic(ScenePainter& p) {
     const ViewOptions& o = station_.view.options;
     p.painter().fillRect(picture_.rect(), bgrColour(o.colours.background));
-    if (o.osmBackground) drawBackground(p, tilePicture, station_.view.tileAnchor);
-    if (o.srtmBackground) drawBackground(p, srtmPicture, station_.view.srtmAnchor);
+    if (o.osmBackground) drawBackground(p, station_.backgrounds.tile, station_.view.tileAnchor);
+    if (o.srtmBackground) drawBackground(p, station_.backgrounds.srtm, station_.view.srtmAnchor);
     drawGridAndRim(p);
     if (o.rangeRings) drawRangeRings(p);
     if (o.atsRoutes) {

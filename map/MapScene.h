@@ -33,10 +33,6 @@ class MapScene : public MapOutlet {
     std::function<void()> drawn;
     std::function<void()> textsChanged;
 
-    // The background pictures and the colour their clearing leaves.
-    QImage tilePicture;
-    QImage srtmPicture;
-
     // A mouse button went down on the map at pixel (x, y): selects the nearest aircraft within
     // 20 pixels, or starts a drag. True when an aircraft was selected.
     bool Image1MouseDown(int x, int y);

@@ -291,8 +291,9 @@ void MapScene::Image1MouseUp() {
         BackgroundAnchor& anchor;
         bool& shown;
     };
-    for (Picture picture : {Picture{tilePicture, view.tileAnchor, view.options.osmBackground},
-                            Picture{srtmPicture, view.srtmAnchor, view.options.srtmBackground}}) {
+    for (Picture picture :
+         {Picture{station_.backgrounds.tile, view.tileAnchor, view.options.osmBackground},
+          Picture{station_.backgrounds.srtm, view.srtmAnchor, view.options.srtmBackground}}) {
         if (picture.anchor.x == 0 && picture.anchor.y == 0) continue;
         // A moved picture no longer fits the view once the drag ends.
         picture.image.fill(bgrColour(view.options.colours.background));

@@ -2,8 +2,6 @@
 
 namespace aerotrace {
 namespace {
-RawDataServerOutlet noRawServer;
-DecodedDataServerOutlet noDecodedServer;
 FilterOutlet noFilter;
 WatchListOutlet noWatchList;
 HeartbeatOutlet noHeartbeat;
@@ -11,26 +9,18 @@ InterrogatorTimelineOutlet noInterrogatorTimeline;
 MapOutlet noMap;
 MessageBoxOutlet noMessageBox;
 InterrogatorRankingOutlet noInterrogatorRanking;
-SerialSourceOutlet noSerialSource;
-DecoderLinkOutlet noDecoderLink;
-RawClientOutlet noRawClient;
 AircraftListOutlet noAircraftList;
 FrameRateWindowOutlet noFrameRateWindow;
 }  // namespace
 
 Outlets::Outlets()
-    : rawServer(&noRawServer),
-      decodedServer(&noDecodedServer),
-      filter(&noFilter),
+    : filter(&noFilter),
       watchList(&noWatchList),
       heartbeat(&noHeartbeat),
       interrogatorTimeline(&noInterrogatorTimeline),
       map(&noMap),
       messageBox(&noMessageBox),
       interrogatorRanking(&noInterrogatorRanking),
-      serialSource(&noSerialSource),
-      decoderLink(&noDecoderLink),
-      rawClient(&noRawClient),
       aircraftList(&noAircraftList),
       frameRateWindow(&noFrameRateWindow) {}
 

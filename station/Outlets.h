@@ -1,35 +1,17 @@
 #pragma once
-// What the core hands to the parts around it: the servers, the sub-windows and the map.
-// Each outlet does nothing until the part that owns it is connected, so the decoder and the
-// aircraft table can always call them.
+// What the core hands to the parts around it (the windows, the map, the message boxes, the
+// watch list): the outlets, all connected in one place of the program. Each does nothing
+// until it is connected, so the core can always call them. The windows in turn call the
+// station's parts directly.
+//
+// Below them, the interfaces through which one core part calls another where a stand-in may
+// take the other's place (a replay for the decoder port, recorders in tests). The station
+// hands each part the ones it uses when it builds it; they are no outlets.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace aerotrace {
-
-struct HeartbeatSample;
-
-class RawDataServerOutlet {
-public:
-    virtual ~RawDataServerOutlet() = default;
-    virtual bool active() const { return false; }
-    virtual void RAWServerSend2All(std::string_view) {}
-    virtual void RAWServerStartStop() {}
-    // Every line handed to the server has left for its clients (or been dropped with them).
-    virtual bool allSent() const { return true; }
-};
-
-class DecodedDataServerOutlet {
-public:
-    virtual ~DecodedDataServerOutlet() = default;
-    virtual void ServerSendMSG(int /*slot*/, int /*transmissionType*/) {}
-    virtual void ServerSendAir(int /*slot*/) {}
-    virtual void ServerSendId(int /*slot*/) {}
-    virtual bool active() const { return false; }
-    virtual void ServerStartStop() {}
-    virtual bool allSent() const { return true; }
-};
 
 class FilterOutlet {
 public:
@@ -48,11 +30,11 @@ public:
     virtual void closeWatchLog() {}
 };
 
+// The decoder status window; the samples it draws are in the decoder link's heartbeat ring.
 class HeartbeatOutlet {
 public:
     virtual ~HeartbeatOutlet() = default;
     virtual bool visible() const { return false; }
-    virtual void addSample(const HeartbeatSample&) {}
     virtual void redraw() {}
 };
 
@@ -70,40 +52,6 @@ public:
     virtual ~InterrogatorRankingOutlet() = default;
     virtual void makeIffMasks() {}
     virtual void writeStatistics() {}
-};
-
-// The decoder port as the main cycle reads it. The serial link connects the real port; a
-// replay of a recording stands in for it.
-class SerialSourceOutlet {
-public:
-    virtual ~SerialSourceOutlet() = default;
-    virtual bool portOpen() const { return false; }
-    // The serial intake step: reads what waits and hands it to the intake
-    // (Intake::serialChunkArrived). True when the ring filled up while frames still wait in
-    // the serial buffer: the cycle then decodes and cuts again.
-    virtual bool Workoff() { return false; }
-};
-
-// What the main cycle and the start and stop of the program ask of the decoder link.
-class DecoderLinkOutlet {
-public:
-    virtual ~DecoderLinkOutlet() = default;
-    virtual int decoderMode() const { return 0; }        // Kestrel mode 0..4 (`RadioGroup1`)
-    virtual int currentUrefOffset() const { return 0; }  // mV, the offset last sent or read
-    virtual void setAgcOffset(int /*mV*/) {}              // 0..254; 255 resends the current one
-    virtual void connect() {}                            // "connect at Start"
-    virtual void KillCommunication() {}                  // stop the decoder, close the port
-};
-
-// The RAW-data client as the main cycle sees it.
-class RawClientOutlet {
-public:
-    virtual ~RawClientOutlet() = default;
-    virtual bool active() const { return false; }         // `rawClientActive`
-    virtual bool atDefaultHost() const { return false; }  // the host is the built-in default
-    virtual void RawClientStartStop() {}
-    // The main cycle's read: what arrived since the last cycle goes to the network intake.
-    virtual void takeReceived() {}
 };
 
 // The aircraft list of the main window and the big table. The table duty ages the aircraft
@@ -146,8 +94,6 @@ public:
 };
 
 struct Outlets {
-    RawDataServerOutlet* rawServer;
-    DecodedDataServerOutlet* decodedServer;
     FilterOutlet* filter;
     WatchListOutlet* watchList;
     HeartbeatOutlet* heartbeat;
@@ -155,13 +101,67 @@ struct Outlets {
     MapOutlet* map;
     MessageBoxOutlet* messageBox;
     InterrogatorRankingOutlet* interrogatorRanking;
-    SerialSourceOutlet* serialSource;
-    DecoderLinkOutlet* decoderLink;
-    RawClientOutlet* rawClient;
     AircraftListOutlet* aircraftList;
     FrameRateWindowOutlet* frameRateWindow;
 
     Outlets();  // every outlet a do-nothing one
+};
+
+// --- between core parts -------------------------------------------------------------------
+
+class RawDataServerOutlet {
+  public:
+    virtual ~RawDataServerOutlet() = default;
+    virtual bool active() const { return false; }
+    virtual void RAWServerSend2All(std::string_view) {}
+    virtual void RAWServerStartStop() {}
+    // Every line handed to the server has left for its clients (or been dropped with them).
+    virtual bool allSent() const { return true; }
+};
+
+class DecodedDataServerOutlet {
+  public:
+    virtual ~DecodedDataServerOutlet() = default;
+    virtual void ServerSendMSG(int /*slot*/, int /*transmissionType*/) {}
+    virtual void ServerSendAir(int /*slot*/) {}
+    virtual void ServerSendId(int /*slot*/) {}
+    virtual bool active() const { return false; }
+    virtual void ServerStartStop() {}
+    virtual bool allSent() const { return true; }
+};
+
+// The decoder port as the main cycle reads it. The serial link connects the real port; a
+// replay of a recording stands in for it.
+class SerialSourceOutlet {
+  public:
+    virtual ~SerialSourceOutlet() = default;
+    virtual bool portOpen() const { return false; }
+    // The serial intake step: reads what waits and hands it to the intake
+    // (Intake::serialChunkArrived). True when the ring filled up while frames still wait in
+    // the serial buffer: the cycle then decodes and cuts again.
+    virtual bool Workoff() { return false; }
+};
+
+// What the main cycle and the start and stop of the program ask of the decoder link.
+class DecoderLinkOutlet {
+  public:
+    virtual ~DecoderLinkOutlet() = default;
+    virtual int decoderMode() const { return 0; }        // Kestrel mode 0..4 (`RadioGroup1`)
+    virtual int currentUrefOffset() const { return 0; }  // mV, the offset last sent or read
+    virtual void setAgcOffset(int /*mV*/) {}             // 0..254; 255 resends the current one
+    virtual void connect() {}                            // "connect at Start"
+    virtual void KillCommunication() {}                  // stop the decoder, close the port
+};
+
+// The RAW-data client as the main cycle sees it.
+class RawClientOutlet {
+  public:
+    virtual ~RawClientOutlet() = default;
+    virtual bool active() const { return false; }         // `rawClientActive`
+    virtual bool atDefaultHost() const { return false; }  // the host is the built-in default
+    virtual void RawClientStartStop() {}
+    // The main cycle's read: what arrived since the last cycle goes to the network intake.
+    virtual void takeReceived() {}
 };
 
 }  // namespace aerotrace

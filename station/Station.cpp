@@ -21,9 +21,13 @@ Station::Station(int capacity, std::string folder)
       decodedServer(*this),
       rawServer(*this) {
     registerMapProjection(view, maps);
-    outlets.rawClient = &rawClient;
-    outlets.decodedServer = &decodedServer;
-    outlets.rawServer = &rawServer;
+    // The parts that call one another through a stand-in's interface.
+    decoder.rawServer = &rawServer;
+    decoder.decodedServer = &decodedServer;
+    planes.decodedServer = &decodedServer;
+    cycle.serialSource = &decoderLink;
+    cycle.decoderLink = &decoderLink;
+    cycle.rawClient = &rawClient;
     if (!programFolder.empty() && !programFolder.ends_with('/')) programFolder.append(1, '/');
 }
 

@@ -219,7 +219,7 @@ int PlaneTable::NewPlane(uint32_t address) {
         }
     }
     station_.outlets.watchList->CheckNewPlane(address, slot);
-    station_.outlets.decodedServer->ServerSendAir(slot);
+    decodedServer->ServerSendAir(slot);
     try {
         logSeen(station_, p, '>');
     } catch (...) {

@@ -11,6 +11,7 @@
 namespace aerotrace {
 
 class Station;
+class DecodedDataServerOutlet;
 struct StationOptions;
 
 class PlaneTable {
@@ -50,6 +51,9 @@ class PlaneTable {
     // page of its own for every aircraft. Changes nothing; an address that is not in the
     // table, or not at its first place in the index, is skipped.
     void warm(std::span<const uint32_t> addresses, std::span<const uint32_t> positioned) const;
+
+    // Where a new aircraft's "AIR" line goes: the station's decoded-data server, or a stand-in.
+    DecodedDataServerOutlet* decodedServer = nullptr;
 
     // Every slot free, distance unknown, maxSlot 1.
     void reset();

@@ -102,14 +102,9 @@ void TForm3::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-FrameRateWindows::FrameRateWindows(Station& station)
-    : station_(station), previous_(station.outlets.frameRateWindow) {
-    station_.outlets.frameRateWindow = this;
-}
+FrameRateWindows::FrameRateWindows(Station& station) : station_(station) {}
 
-FrameRateWindows::~FrameRateWindows() {
-    if (station_.outlets.frameRateWindow == this) station_.outlets.frameRateWindow = previous_;
-}
+FrameRateWindows::~FrameRateWindows() = default;
 
 TForm3* FrameRateWindows::frameratehistory1Click(QWidget* parent) {
     auto* window = new TForm3(station_, parent);

@@ -49,7 +49,6 @@ class FrameRateWindows : public FrameRateWindowOutlet {
 
   private:
     Station& station_;
-    FrameRateWindowOutlet* previous_;
 };
 
 }  // namespace aerotrace

@@ -65,23 +65,14 @@ THeartBeatForm::THeartBeatForm(Station& station, QWidget* parent)
     connect(erase, &QPushButton::clicked, this, [this] { eraseheartdata(); });
     connect(close, &QPushButton::clicked, this, [this] { decoderstatus1Click(); });
 
-    HeartbeatRing& ring = station_.decoderLink.heartbeat;
-    ring.windowVisible = [this] { return isVisible(); };
-    ring.windowRedraw = [this] {
-        if (isVisible()) redraw();
-    };
     eraseheartdata();
-    redraw();
 }
 
-THeartBeatForm::~THeartBeatForm() {
-    HeartbeatRing& ring = station_.decoderLink.heartbeat;
-    ring.windowVisible = nullptr;
-    ring.windowRedraw = nullptr;
-}
+THeartBeatForm::~THeartBeatForm() = default;
 
 void THeartBeatForm::eraseheartdata() {
     station_.decoderLink.heartbeat.eraseheartdata();
+    redraw();
 }
 
 void THeartBeatForm::redraw() {

@@ -1,11 +1,12 @@
 #pragma once
 // The decoder status window "HeartBeat - decoder status of the last 5 minutes": the five
 // graphs of the decoder's status reports. Created hidden at start-up and kept for the run;
-// the station's heartbeat ring asks it to redraw while it is shown.
+// the frame decoder asks it (its heartbeat outlet) to redraw while it is shown.
 #include <QRect>
 #include <QWidget>
 
 #include "decoder/HeartbeatPainter.h"
+#include "station/Outlets.h"
 
 class QLabel;
 
@@ -13,11 +14,13 @@ namespace aerotrace {
 
 class Station;
 
-class THeartBeatForm : public QWidget {
+class THeartBeatForm : public QWidget, public HeartbeatOutlet {
     Q_OBJECT
   public:
     explicit THeartBeatForm(Station& station, QWidget* parent = nullptr);
     ~THeartBeatForm() override;
+
+    bool visible() const override { return isVisible(); }
 
     // `decoderstatus1Click` (menu item, `ToolButton24`, the window's "Close"): flips the
     // menu check and shows or hides the window at its remembered place.
@@ -25,7 +28,7 @@ class THeartBeatForm : public QWidget {
     bool decoderStatusChecked() const { return checked_; }
     // `Button2` "Erase Data".
     void eraseheartdata();
-    void redraw();
+    void redraw() override;
 
     const HeartbeatPainter& painter() const { return painter_; }
     // The remembered place: stored when the window is hidden, used when it is shown.

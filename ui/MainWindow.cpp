@@ -61,7 +61,7 @@ MainWindow::MainWindow(Station& station, const QString& variantSuffix) : station
     bindList(station_.memo2, memo2_);
 
     // The decoder menu and the two decoder status windows, until this window lays them out.
-    new DecoderWindows(*this, station_);
+    decoderWindows_ = new DecoderWindows(*this, station_);
 }
 
 MainWindow::~MainWindow() {

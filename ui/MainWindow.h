@@ -9,6 +9,8 @@ class QPlainTextEdit;
 
 namespace aerotrace {
 
+class DecoderWindows;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -19,6 +21,7 @@ class MainWindow : public QMainWindow {
 
     QPlainTextEdit* memo1() const { return memo1_; }
     QPlainTextEdit* memo2() const { return memo2_; }
+    DecoderWindows& decoderWindows() const { return *decoderWindows_; }
 
     // The list switches: the RAW-data listing, the decoded-data listing.
     void Memo1Click();
@@ -30,6 +33,7 @@ class MainWindow : public QMainWindow {
     Station& station_;
     QPlainTextEdit* memo1_ = nullptr;
     QPlainTextEdit* memo2_ = nullptr;
+    DecoderWindows* decoderWindows_ = nullptr;
 };
 
 }  // namespace aerotrace

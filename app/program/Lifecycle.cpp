@@ -161,8 +161,7 @@ void Checkcontinents(Station& station) {
 
 bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOutlet* replay,
              std::string& error) {
-    station.outlets.decoderLink = &station.decoderLink;
-    station.outlets.serialSource = replay ? replay : &station.decoderLink;
+    if (replay) station.cycle.serialSource = replay;
 
     kommandozeile(station, switches);
     try {

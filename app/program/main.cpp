@@ -11,6 +11,7 @@
 
 #include "Console.h"
 #include "Lifecycle.h"
+#include "OutletWiring.h"
 #include "ProgramOptions.h"
 #include "RunControl.h"
 #include "SignalPipe.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     // With a window, warnings such as a missing data file come as message boxes.
     aerotrace::WidgetMessageBoxes messageBoxes;
     auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
-    if (!options.headless) station->outlets.messageBox = &messageBoxes;
+    if (!options.headless) aerotrace::connectOutlets(*station, {&messageBoxes, nullptr});
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
     if (options.serverPort > 0) station->network.serverPort = options.serverPort;
     if (options.rawServerPort > 0) station->network.rawServerPort = options.rawServerPort;
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = std::make_unique<aerotrace::MainWindow>(
             *station, QStringLiteral("  (" AEROTRACE_VARIANT ")"));
+        aerotrace::connectOutlets(*station, {&messageBoxes, window.get()});
         placeMainWindow(*window, station->windows);
     }
     run.start();
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
 
     if (window) storeMainWindowPlace(*window, station->windows);
     aerotrace::shutDown(*station);
+    aerotrace::disconnectOutlets(*station);
     window.reset();
     console.reset();
     return result;

@@ -56,9 +56,9 @@ class CycleFixture : public ::testing::Test {
         ASSERT_TRUE(home.isValid());
         station = std::make_unique<Station>(256, home.path().toStdString() + "/");
         station->clock.set(makeDayTime(2025, 7, 29, 12, 0, 0));
-        station->outlets.serialSource = &port;
-        station->outlets.decoderLink = &link;
-        station->outlets.rawClient = &client;
+        station->cycle.serialSource = &port;
+        station->cycle.decoderLink = &link;
+        station->cycle.rawClient = &client;
         station->cycle.reset();
     }
 

@@ -69,7 +69,7 @@ class ReplayTest : public CycleFixture {
 
 TEST_F(ReplayTest, RecordingIsFedFrameByFrameWithTheClockFollowingIt) {
     Replay r(*station);
-    station->outlets.serialSource = &r;
+    station->cycle.serialSource = &r;
     ASSERT_TRUE(r.open(shortFlights, 0, false));
     EXPECT_TRUE(r.portOpen());
     EXPECT_NEAR(r.firstTime(), dayTimeFromUnixSeconds(1753827785.8086092), 1e-9);
@@ -112,7 +112,7 @@ TEST_F(ReplayTest, PaceFollowsTheRecordingTimesTheSpeed) {
         SCOPED_TRACE(c.speed);
         Station s(256, home.path().toStdString() + "/");
         Replay r(s);
-        s.outlets.serialSource = &r;
+        s.cycle.serialSource = &r;
         ASSERT_TRUE(r.open(path, c.speed, false));
         int secondAt = 0, thirdAt = 0;
         for (int cycle = 1; cycle <= 1000 && !r.finished(); ++cycle) {
@@ -150,7 +150,7 @@ TEST_F(ReplayTest, EveryFrameTakesTheTimeOfItsOwnLine) {
                                               c.nextAt + " *8D4840D6202CC371C32CE0576098;\r\n");
         Station s(256, home.path().toStdString() + "/");
         Replay r(s);
-        s.outlets.serialSource = &r;
+        s.cycle.serialSource = &r;
         ASSERT_TRUE(r.open(path, 0, false));
         for (int cycle = 0; cycle < 100 && !r.finished(); ++cycle) s.cycle.Timer1Timer();
         ASSERT_TRUE(r.finished());
@@ -168,7 +168,7 @@ TEST_F(ReplayTest, LoopedRecordingMovesEachPassForward) {
                                             "2000.0 *8D4840D6202CC371C32CE0576098;\n"
                                             "2004.0 *8D4840D6202CC371C32CE0576098;\n");
     Replay r(*station);
-    station->outlets.serialSource = &r;
+    station->cycle.serialSource = &r;
     ASSERT_TRUE(r.open(path, 0, true));
     DayTime previous = 0;
     for (int cycle = 0; cycle < 20 && r.linesFed() < 7; ++cycle) {
@@ -188,7 +188,7 @@ TEST_F(ReplayTest, LinesWithoutTimeAreFedAtOnceWithinTheCycleBound) {
     for (int i = 0; i < 2000; ++i) text += "*8D4840D6202CC371C32CE0576098;\r\n";
     const std::string path = writeRecording("untimed.rec", text);
     Replay r(*station);
-    station->outlets.serialSource = &r;
+    station->cycle.serialSource = &r;
     ASSERT_TRUE(r.open(path, 1, false));
     station->cycle.Timer1Timer();
     // One cycle takes no more than the ring can hold.
@@ -206,7 +206,7 @@ TEST_F(ReplayTest, JunkAndOverlongLinesAreSkipped) {
     text += "\n1000.1 *8D4840D6202CC371C32CE0576098;";  // the last line has no line end
     const std::string path = writeRecording("junk.rec", text);
     Replay r(*station);
-    station->outlets.serialSource = &r;
+    station->cycle.serialSource = &r;
     ASSERT_TRUE(r.open(path, 0, false));
     runToEnd(r);
     ASSERT_TRUE(r.finished());
@@ -225,7 +225,7 @@ TEST_F(ReplayTest, MissingFileIsReported) {
 TEST_F(ReplayTest, ClockGoesOnAfterTheEnd) {
     const std::string path = writeRecording("one.rec", "3000.0 *8D4840D6202CC371C32CE0576098;\n");
     Replay r(*station);
-    station->outlets.serialSource = &r;
+    station->cycle.serialSource = &r;
     ASSERT_TRUE(r.open(path, 0, false));
     station->cycle.Timer1Timer();
     EXPECT_TRUE(r.finished());

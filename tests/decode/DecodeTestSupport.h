@@ -10,6 +10,7 @@
 
 #include "decode/FrameCrc.h"
 #include "decode/HeartbeatSample.h"
+#include "decoder/HeartbeatRing.h"
 #include "intake/FrameRing.h"
 #include "station/Outlets.h"
 
@@ -107,14 +108,20 @@ struct RecordingHeartbeat : HeartbeatOutlet {
     bool shown = false;
     bool fail = false;
     int redraws = 0;
-    std::vector<HeartbeatSample> samples;
-    bool visible() const override { return shown; }
-    void addSample(const HeartbeatSample& s) override {
+    bool visible() const override {
         if (fail) throw std::runtime_error("status window failed");
-        samples.push_back(s);
+        return shown;
     }
     void redraw() override { ++redraws; }
 };
+
+// The samples a ring that started empty has taken, oldest first.
+inline std::vector<HeartbeatSample> SamplesTaken(const HeartbeatRing& ring) {
+    std::vector<HeartbeatSample> samples;
+    for (int k = HeartbeatRing::kSize - ring.heartbeatNext; k < HeartbeatRing::kSize; ++k)
+        samples.push_back(ring.sampleAt(k));
+    return samples;
+}
 
 struct TimelineEvent {
     int code, slot;

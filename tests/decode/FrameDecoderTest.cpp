@@ -27,8 +27,8 @@ class FrameDecoderTest : public ::testing::Test {
     void SetUp() override {
         station.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
         Outlets& o = station.outlets;
-        o.rawServer = &raw;
-        o.decodedServer = &server;
+        station.decoder.rawServer = &raw;
+        station.decoder.decodedServer = &server;
         o.filter = &filter;
         o.heartbeat = &heartbeat;
         o.interrogatorTimeline = &timeline;
@@ -305,8 +305,9 @@ TEST_F(FrameDecoderTest, StatusFrameBecomesAHeartbeatSample) {
     push(StatusFrame(1));
     station.decoder.Decode();
 
-    ASSERT_EQ(heartbeat.samples.size(), 1u);
-    const HeartbeatSample& s = heartbeat.samples[0];
+    const std::vector<HeartbeatSample> samples = SamplesTaken(station.decoderLink.heartbeat);
+    ASSERT_EQ(samples.size(), 1u);
+    const HeartbeatSample& s = samples[0];
     EXPECT_EQ(s.uref, 1024);
     EXPECT_EQ(s.usignal, 300);
     EXPECT_EQ(s.headerErrors, 5);
@@ -335,7 +336,7 @@ TEST_F(FrameDecoderTest, StatusFrameAboveMarkOneDefersTheFramesBehindIt) {
     push(AllCall(0x4840D6, 0));
     station.decoder.Decode();
     EXPECT_TRUE(memo2().empty());
-    EXPECT_TRUE(heartbeat.samples.empty());
+    EXPECT_TRUE(SamplesTaken(station.decoderLink.heartbeat).empty());
     EXPECT_EQ(station.counters.heartbeatSeen, 0);
     EXPECT_EQ(station.ring.waiting(), 1);
 

@@ -50,7 +50,7 @@ TEST(RawServerFeedsDump1090, ItAcceptsEveryFrameWeForward) {
     ASSERT_TRUE(writeRecording(path, recording));
     Replay replay(ours.station);
     ASSERT_TRUE(replay.open(path.toStdString(), 0, false));
-    ours.station.outlets.serialSource = &replay;
+    ours.station.cycle.serialSource = &replay;
     ours.station.cycle.setTimer1Interval(0);
     ours.station.cycle.enableTimer1(true);
     PacedFeeder feeder(directInput, recording, 0);

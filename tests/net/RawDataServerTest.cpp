@@ -86,7 +86,7 @@ TEST_P(ForwardTest, DecoderForwardsTheFrameAsOnePlainLine) {
     auto peer = connectPeer(1);
 
     decode(frameOf(c.hex, c.fromNetwork));
-    station.outlets.rawServer->RAWServerSend2All("END");  // marks the end of what was sent
+    station.rawServer.RAWServerSend2All("END");  // marks the end of what was sent
 
     const std::string expected = std::string(c.forwarded) + "END\r\n";
     ASSERT_TRUE(peer->waitReceived(expected.size())) << peer->received;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "SceneFixture.h"
+#include "map/ViewOptionItems.h"
 
 namespace aerotrace::test {
 namespace {
@@ -60,5 +61,79 @@ TEST_F(SceneLayersTest, RangeRingsFollowTheZoomAndTheirSet) {
     }
     dump("rings");
 }
+TEST_F(SceneLayersTest, PeriodicRedrawReusesTheStaticLayer) {
+    options.receiver = true;
+    render();
+    const int rebuilds = scene.staticRebuilds();
+    const QPoint receiver(view.surfaceWidth / 2, view.surfaceHeight / 2);
+    EXPECT_EQ(bgrAt(receiver + QPoint(10, 0)), options.colours.receiver);
+
+    // The receiver moves; the periodic redraw still shows the cached layer.
+    view.NewReceiverPosition(50.2 * kDeg, 8.0 * kDeg);
+    view.movepunkt(view.ReceiverPosition);
+    view.repaintPPI(false, false);
+    EXPECT_EQ(scene.staticRebuilds(), rebuilds);
+    EXPECT_EQ(bgrAt(receiver + QPoint(10, 0)), options.colours.receiver);
+    // An option change rebuilds it.
+    toggleClick(station, Toggle::AirportAltitude);
+    EXPECT_EQ(scene.staticRebuilds(), rebuilds + 1);
+    EXPECT_EQ(bgrAt(receiver + QPoint(10, 0)), options.colours.background);
+    EXPECT_EQ(bgrAt(pixelOf(50.2, 8.0) + QPoint(10, 0)), options.colours.receiver);
+}
+
+TEST_F(SceneLayersTest, RangeFigureJoinsTheFarthestPointOfEachSector) {
+    options.maximumRange = true;
+    RangeStats& range = station.tracks.range;
+    // Sector 18 (90 degrees): band 1 farther than band 3; sector 19 equal: the higher band.
+    auto put = [&](int sector, int band, double km, double lat, double lon) {
+        RangeEntry& e = range.maximum[RangeStats::entryIndex(sector, band)];
+        e.range = km;
+        e.point.latitude = lat * kDeg;
+        e.point.longitude = lon * kDeg;
+        sincos(e.point);
+    };
+    put(18, 1, 100, 50.0, 9.4);
+    put(18, 3, 50, 50.0, 8.7);
+    put(19, 0, 80, 49.9, 9.1);
+    put(19, 2, 80, 49.95, 9.2);
+    render();
+    dump("range");
+    const QPoint a = pixelOf(50.0, 9.4), b = pixelOf(49.95, 9.2);
+    // On the line from a to b, within a pixel of its middle.
+    EXPECT_GT(
+        countColour(QRect((a + b) / 2 - QPoint(1, 1), QSize(3, 3)), options.colours.maximumRange),
+        0);
+
+    // The bands in their altitude colours: band 3 in that of 35,000 ft.
+    options.rangeDisplay = RangeDisplay::Above30000;
+    render();
+    const QPoint c = pixelOf(50.0, 8.7);
+    const QPoint centre(view.surfaceWidth / 2, view.surfaceHeight / 2);
+    EXPECT_GT(
+        countColour(QRect((c + centre) / 2 - QPoint(1, 1), QSize(3, 3)), altitudeColour(35000)), 0);
+}
+
+TEST_F(SceneLayersTest, BackgroundPictureIsStretchedToItsAnchorAndDroppedWhenMoved) {
+    options.osmBackground = true;
+    QImage& picture = station.backgrounds.tile;
+    picture = QImage(100, 80, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    // Made at scale 50 and panned by (10, 0) since: at scale 100 it covers twice the pixels.
+    view.tileAnchor = {view.CenterLat, view.CenterLon, 50, 10, 0, true};
+    render();
+    const int cx = view.surfaceWidth / 2, cy = view.surfaceHeight / 2;
+    // left = W/2 - (50 - 10) * 2, right = W/2 + (50 + 10) * 2, top and bottom +-80.
+    EXPECT_EQ(bgrAt(cx - 80, cy), 0xFF0000u);
+    EXPECT_EQ(bgrAt(cx - 81, cy), options.colours.background);
+    EXPECT_EQ(bgrAt(cx + 119, cy + 79), 0xFF0000u);
+    EXPECT_EQ(bgrAt(cx + 120, cy), options.colours.background);
+
+    // Mouse-up after a pan: the picture no longer fits and is dropped.
+    scene.Image1MouseUp();
+    EXPECT_FALSE(options.osmBackground);
+    EXPECT_FALSE(view.tileAnchor.valid);
+    EXPECT_EQ(bgrAt(cx, cy), options.colours.background);
+}
+
 }  // namespace
 }  // namespace aerotrace::test

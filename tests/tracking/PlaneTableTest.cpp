@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         StationTest::SetUp();
         station.outlets.watchList = &recorder;
-        station.outlets.decodedServer = &recorder;
+        station.planes.decodedServer = &recorder;
     }
 
     void loadDatabase(const std::string& lines) {
