@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include <QCoreApplication>
+
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -7,14 +9,20 @@ namespace aerotrace {
 void Console::writeLine(std::FILE* out, std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
+    if (out == stdout) checkOutput();
     if (!flush_.isActive()) flush_.start();
+}
+
+void Console::info(std::string_view text) {
+    lastInfo_.assign(text);
+    writeLine(stderr, text);
 }
 
 Console::Console(Station& station, bool printDecoded) : station_(station) {
     // The terminal keeps the lines; the lists only count them.
     station.memo1.setKeepLines(false);
     station.memo2.setKeepLines(false);
-    station.memo1.setListener([this](std::string_view line) { writeLine(stderr, line); });
+    station.memo1.setListener([this](std::string_view line) { info(line); });
     if (printDecoded)
         station.memo2.setListener([this](std::string_view line) { writeLine(stdout, line); });
     else
@@ -22,17 +30,46 @@ Console::Console(Station& station, bool printDecoded) : station_(station) {
 
     flush_.setSingleShot(true);
     flush_.setInterval(kFlushMs);
-    connect(&flush_, &QTimer::timeout, this, [] {
-        std::fflush(stdout);
-        std::fflush(stderr);
-    });
+    connect(&flush_, &QTimer::timeout, this, &Console::flush);
 }
 
 Console::~Console() {
     station_.memo1.setListener(nullptr);
     station_.memo2.setListener(nullptr);
-    std::fflush(stdout);
+    flush();
+}
+
+void Console::flush() {
+    if (!outputGone_) {
+        std::fflush(stdout);
+        checkOutput();
+    }
     std::fflush(stderr);
+}
+
+void Console::checkOutput() {
+    if (outputGone_ || !std::ferror(stdout)) return;
+    // Like any program writing into a pipe whose reader ended, the station ends, but in
+    // order: its clients are let go and its logs closed complete. What stdout still
+    // buffers can not be delivered.
+    outputGone_ = true;
+    station_.memo2.setListener(nullptr);
+    info("standard output closed - the station stops");
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+void Console::warning(std::string_view text) {
+    // Lines of a box end with CR; the terminal gets one line each.
+    std::string lines(text);
+    for (char& c : lines)
+        if (c == '\r') c = '\n';
+    info(lines);
+}
+
+bool Console::confirm(std::string_view title, std::string_view text) {
+    warning(std::string(title) + ": " + std::string(text) + " - Cancel");
+    return false;
 }
 
 }  // namespace aerotrace

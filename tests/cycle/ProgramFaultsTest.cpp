@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -106,6 +107,89 @@ TEST(ProgramFaults, OutOfDescriptorsTheServerSaysSoOnceAndAcceptsAgainLater) {
         if (late.waitForReadyRead(100)) greeting += late.readAll();
     EXPECT_EQ(greeting, QByteArray("Server: Welcome to the adsb-server\n\r"));
     EXPECT_EQ(station.stop(), 0);
+}
+
+// A recording of one aircraft's identification, a frame every 10 ms from 2015-10-31 23:00:00
+// UTC on.
+QString writeRecording(const QTemporaryDir& home, int frames) {
+    const QString path = home.filePath("flight.rec");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < frames; ++i)
+        file.write(QStringLiteral("%1 *8D4840D6202CC371C32CE0576098;\n")
+                       .arg(1446332400.0 + i * 0.01, 0, 'f', 2)
+                       .toLatin1());
+    return path;
+}
+
+QByteArray mainLog(const QTemporaryDir& home) {
+    const QStringList logs =
+        QDir(home.filePath("log")).entryList({QStringLiteral("logfile*.txt")}, QDir::Files);
+    if (logs.size() != 1) return {};
+    QFile log(home.filePath("log/" + logs[0]));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+TEST(ProgramFaults, ReaderOfDecodedLinesGoingAwayEndsTheStationInOrder) {
+    QTemporaryDir home;
+    // "aerotrace ... | head -1", the station's exit status passed on.
+    QProcess shell;
+    shell.start("bash",
+                {"-c", "\"$0\" \"$@\" | head -1; exit ${PIPESTATUS[0]}",
+                 AEROTRACE_BINARY_DIR "/aerotrace", "--headless", "--home", home.path(), "--replay",
+                 writeRecording(home, 2000), "--speed", "0", "--loop", "--print-decoded", "/L"});
+    ASSERT_TRUE(shell.waitForFinished(30000)) << "the station went on";
+    const QByteArray err = shell.readAllStandardError();
+    EXPECT_TRUE(shell.readAllStandardOutput().contains("Extended-squitt."));
+    EXPECT_EQ(shell.exitCode(), 0) << "141: killed by SIGPIPE";
+    EXPECT_EQ(countOf(err, "standard output closed"), 1) << err.toStdString();
+    // The shut-down closed the main log after its last whole line.
+    const QByteArray log = mainLog(home);
+    EXPECT_GT(log.count("DF17:"), 0);
+    EXPECT_TRUE(log.endsWith("\r\n"));
+}
+
+TEST(ProgramFaults, MainLogOnAFullDiskIsSaidOnceAndFailsTheRun) {
+    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir home;
+    // The run lives in the recording's time, so its log's name is known beforehand.
+    ASSERT_TRUE(QDir(home.path()).mkpath("log"));
+    ASSERT_TRUE(QFile::link("/dev/full", home.filePath("log/logfile-151031-2300.txt")));
+    Station station({"--home", home.path(), "--replay", writeRecording(home, 3000), "--speed", "0",
+                     "--exit-at-end", "--print-decoded", "/L"});
+    ASSERT_TRUE(station.started);
+    ASSERT_TRUE(station.process.waitForFinished(60000));
+    station.err += station.process.readAllStandardError();
+    const QByteArray out = station.process.readAllStandardOutput();
+    EXPECT_EQ(station.process.exitCode(), 1);
+    EXPECT_EQ(countOf(station.err, "### can not write log file "), 1) << station.err.toStdString();
+    EXPECT_TRUE(station.err.contains("No space left on device"));
+    EXPECT_EQ(countOf(out, "Extended-squitt."), 3000) << "decoding went on";
+}
+
+TEST(ProgramFaults, WithoutAWindowWhatABoxWouldSayIsPrintedOnce) {
+    QTemporaryDir home;
+    QFile blocker(home.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        QStringList args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"--home", home.path(), "--serial", home.filePath("no-such-port"), "/A"},
+         "Can not open the selected COM-port\nPlease check your COM-port-selection"},
+        {{"--home", home.filePath("file")}, "kann nicht erstellt werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Station station(c.args);
+        ASSERT_TRUE(station.started);
+        EXPECT_TRUE(station.waitErr(c.text)) << station.err.toStdString();
+        station.waitErr("(no such line)", 300);  // nothing said twice after it
+        station.stop();
+        EXPECT_EQ(countOf(station.err, c.text), 1) << station.err.toStdString();
+    }
 }
 
 }  // namespace
