@@ -30,6 +30,7 @@ double residentBytes() {
 void fillWithTracks(PlaneTable& planes, int aircraft) {
     for (int i = 0; i < aircraft; ++i) {
         const int slot = planes.NewPlane(0x3C0000 + uint32_t(i));
+        planes.reserveTrack(slot, kTrackPoints);
         PlaneRecord& p = planes[slot];
         for (int k = 0; k < kTrackPoints; ++k) {
             p.track[k].latitude = 0.8 + k * 1e-5;
@@ -62,11 +63,29 @@ void BM_BigTableResidentWith101Aircraft(benchmark::State& state) {
         benchmark::DoNotOptimize(table->maxSlot() + station->planes.maxSlot());
         state.counters["table_resident_MB"] = (afterTable - beforeTable) / 1e6;
         state.counters["station_resident_MB"] = (afterStation - beforeStation) / 1e6;
-        state.counters["track_block_MB"] =
-            double(kBigCapacity) * kTrackPoints * sizeof(TrackPoint) / 1e6;
     }
 }
 BENCHMARK(BM_BigTableResidentWith101Aircraft)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The big build with 16,000 aircraft of eight track points each, as in the first minute of
+// a crowded sky: the track memory of short tracks.
+void BM_BigStationResidentWith16000ShortTracks(benchmark::State& state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto station = std::make_unique<Station>(kBigCapacity, dir.path().toStdString() + "/");
+        station->clock.set(makeDayTime(2026, 5, 4, 10, 0, 0));
+        const double before = residentBytes();
+        for (int i = 0; i < 16000; ++i) {
+            const int slot = station->planes.NewPlane(0x3C0000 + uint32_t(i));
+            for (int k = 0; k < 8; ++k)
+                station->tracks.AppendTrackPoint(slot, 50 + k * 0.01, 8, 30000,
+                                                 station->clock.now());
+        }
+        state.counters["tracks_resident_MB"] = (residentBytes() - before) / 1e6;
+        state.counters["track_blocks"] = station->planes.trackBlocksInUse();
+    }
+}
+BENCHMARK(BM_BigStationResidentWith16000ShortTracks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // FindPlane as the decoder calls it for every frame: mostly aircraft in the table, some
 // addresses recovered from damaged frames that are not.

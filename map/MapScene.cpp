@@ -38,18 +38,23 @@ void MapScene::zeichne(bool rebuildStatic) {
     if (rebuildStatic || !cacheValid_) {
         {
             QPainter painter(&picture_);
-            ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor);
+            ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor, &picture_);
             drawStatic(p);
         }
         staticCache_ = picture_.copy();
         cacheValid_ = true;
+        tracksValid_ = false;
         ++staticRebuilds_;
+    }
+    if (view.options.aircraft) {
+        updateTracks();
+        std::copy_n(trackCache_.constBits(), picture_.sizeInBytes(), picture_.bits());
     } else {
         std::copy_n(staticCache_.constBits(), picture_.sizeInBytes(), picture_.bits());
     }
     {
         QPainter painter(&picture_);
-        ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor);
+        ScenePainter p(painter, w / 2, h / 2, view.ResolutionFactor, &picture_);
         if (view.options.aircraft) drawAircraftLayer(p);
         drawTextOverlay(p);
     }

@@ -6,6 +6,7 @@
 // redraw. Also handles the click on the map that selects an aircraft.
 #include <QImage>
 #include <functional>
+#include <vector>
 
 #include "station/Outlets.h"
 
@@ -26,8 +27,12 @@ class MapScene : public MapOutlet {
 
     // The finished picture of the last drawing, the size of the view's surface.
     const QImage& picture() const { return picture_; }
-    // How often the static layer has been rebuilt.
+    // How often the static layer, and the track layer on it, have been drawn anew.
     int staticRebuilds() const { return staticRebuilds_; }
+    int trackRebuilds() const { return trackRebuilds_; }
+    // The next drawing draws every track anew (they are otherwise drawn point by point as
+    // they grow).
+    void invalidateTracks() { tracksValid_ = false; }
 
     // Called after each drawing and after each change of the view's texts.
     std::function<void()> drawn;
@@ -57,6 +62,13 @@ class MapScene : public MapOutlet {
     void drawAirports(ScenePainter& p);
     void drawReceiver(ScenePainter& p);
 
+    // Whether a slot's track is on the track layer: used, not hidden, with a track.
+    bool trackShown(const PlaneRecord& plane) const;
+    // Brings the track layer up to date: draws what the tracks gained since the last drawing,
+    // or, when a track vanished or the view changed, all of them on a fresh copy of the
+    // static layer.
+    void updateTracks();
+    void drawTrack(ScenePainter& p, const PlaneRecord& plane, int from);
     void drawAircraftLayer(ScenePainter& p);
     void drawAircraft(ScenePainter& p, int slot, PlaneRecord& plane);
     void drawLabels(ScenePainter& p, int slot, const PlaneRecord& plane, int x, int y, int offset);
@@ -67,6 +79,19 @@ class MapScene : public MapOutlet {
     QImage staticCache_;
     bool cacheValid_ = false;
     int staticRebuilds_ = 0;
+
+    // The static layer with every shown track on it.
+    QImage trackCache_;
+    bool tracksValid_ = false;
+    bool tracksByAltitude_ = true;
+    int trackRebuilds_ = 0;
+    struct DrawnTrack {
+        uint32_t address = 0;
+        double firstSeen = 0;
+        int32_t last = -1;                           // the newest point drawn; -1 = none
+        double lastLatitude = 0, lastLongitude = 0;  // where it was: a thinned track moved it
+    };
+    std::vector<DrawnTrack> drawnTracks_;  // per slot
 };
 
 }  // namespace aerotrace

@@ -91,8 +91,8 @@ void MapView::projectTracks(const Projection& projection) {
         // The prediction is made anew at every drawing; projecting it here as well keeps it
         // in step with a view that is moved without drawing.
         if (plane.predicted.payloadTime() != 0) projection.movepunkt(plane.predicted);
-        if (plane.trackLast < 0) continue;
-        const int last = std::min<int>(plane.trackLast, kTrackPoints - 1);
+        if (plane.trackLast < 0 || !plane.track) continue;
+        const int last = std::min<int>(plane.trackLast, plane.trackCapacity - 1);
         projection.project({plane.track, std::size_t(last) + 1});
     }
 }

@@ -67,14 +67,16 @@ void MapScene::drawAircraft(ScenePainter& p, int slot, PlaneRecord& plane) {
     p.setPen(plane.colour);
     p.setTextColour(o.randomLabelColour ? plane.colour : o.colours.aircraftLabel);
     if (plane.trackLast < 0 || !plane.track) return;
-
     const std::span<const MapPoint> track(
         plane.track, std::size_t(std::min(plane.trackLast, kTrackPoints - 1)) + 1);
-    if (track.front().visible) p.circle(p.at(track.front()), 1);
-    if (o.colourByAltitude)
-        p.polylineByAltitude(track);
-    else
-        p.polyline(track);
+    // The track is on the track layer; the symbol and labels take the colour its line ends in.
+    if (o.colourByAltitude) {
+        for (auto point = track.rbegin(); point != track.rend(); ++point)
+            if (point->visible && !point->isBreak()) {
+                p.setPen(altitudeColour(point->altitude()));
+                break;
+            }
+    }
 
     const MapPoint* position = symbolPoint(plane);
     if (!position) return;

@@ -28,17 +28,19 @@ struct PlaneRecord {
     DayTime cprTimeEven = 0, cprTimeOdd = 0;
     int32_t cprKindEven = 0, cprKindOdd = 0;  // 1 airborne, 2 surface
     int32_t positionQuality = 0;              // -5..5
+    int32_t verticalRate = 0;                 // feet per minute, negative = descending
 
     double latitude = 0, longitude = 0;  // degrees; 0 = unknown
     MapPoint predicted;                  // payload: altitude and the time of the prediction
     int32_t altitude = 0;                // feet; 0 = unknown
     uint32_t colour = 0;                 // 0x00BBGGRR
 
-    // 512 points in order of arrival, index 0 oldest. Points into the table's track block,
-    // which stays uncommitted memory until an aircraft writes its track.
+    // Up to 512 points in order of arrival, index 0 oldest: trackLast + 1 points at track.
+    // The block comes from the table's track pool and grows with the track; none until the
+    // first point.
     TrackPoint* track = nullptr;
-    int32_t trackLast = -1;  // index of the newest point; -1 = empty
-    int32_t verticalRate = 0;  // feet per minute, negative = descending
+    int32_t trackLast = -1;     // index of the newest point; -1 = empty
+    int32_t trackCapacity = 0;  // points the block holds; 0 = no block
 
     double speed = 0;                  // knots; 0 = unknown
     double heading = kUnknownHeading;  // radians clockwise from north, -pi..pi

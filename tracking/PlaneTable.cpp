@@ -27,9 +27,8 @@ void logSeen(Station& station, const PlaneRecord& p, char marker) {
 
 }  // namespace
 
-PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capacity_(capacity) {
-    // calloc hands out untouched zero pages for a block this size: the big build's tracks
-    // cost memory only for the slots that are used.
+PlaneTable::PlaneTable(Station& station, int capacity)
+    : station_(station), capacity_(capacity), trackPool_(capacity) {
     // The records start on a cache line, so each takes five lines rather than six: a block
     // this size comes 16 bytes past a page boundary.
     recordBlock_ = std::calloc(std::size_t(capacity) * sizeof(PlaneRecord) + kCacheLine, 1);
@@ -37,13 +36,7 @@ PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capa
         records_ = reinterpret_cast<PlaneRecord*>(
             (reinterpret_cast<uintptr_t>(recordBlock_) + kCacheLine - 1) &
             ~uintptr_t(kCacheLine - 1));
-    trackBlock_ = static_cast<TrackPoint*>(
-        std::calloc(std::size_t(capacity) * kTrackPoints, sizeof(TrackPoint)));
-    if (!records_ || !trackBlock_) {
-        std::free(recordBlock_);
-        std::free(trackBlock_);
-        throw std::bad_alloc();
-    }
+    if (!records_) throw std::bad_alloc();
     std::size_t indexSize = 16;
     int bits = 4;
     while (indexSize < std::size_t(capacity) * 2) {
@@ -58,14 +51,11 @@ PlaneTable::PlaneTable(Station& station, int capacity) : station_(station), capa
 
 PlaneTable::~PlaneTable() {
     std::free(recordBlock_);
-    std::free(trackBlock_);
 }
 
 void PlaneTable::reset() {
-    for (int slot = 0; slot < capacity_; ++slot) {
-        new (&records_[slot]) PlaneRecord();
-        records_[slot].track = trackBlock_ + std::size_t(slot) * kTrackPoints;
-    }
+    for (int slot = 0; slot < capacity_; ++slot) new (&records_[slot]) PlaneRecord();
+    trackPool_.clear();
     maxSlot_ = 1;
     freeHint_ = 0;
     duplicateSlots_ = 0;
@@ -121,7 +111,9 @@ void PlaneTable::warm(std::span<const uint32_t> addresses,
         if (slot < 0 || !records_[slot].track) continue;
         // The point a position would be written to next; it may span two cache lines.
         const PlaneRecord& p = records_[slot];
-        const TrackPoint& next = p.track[p.trackLast < 0 ? 0 : (p.trackLast + 1) % kTrackPoints];
+        const int nextIndex = p.trackLast + 1;
+        const TrackPoint& next =
+            p.track[nextIndex > 0 && nextIndex < p.trackCapacity ? nextIndex : 0];
         loaded += reinterpret_cast<const char*>(&next)[0] +
                   reinterpret_cast<const char*>(&next)[sizeof next - 1];
     }
@@ -177,9 +169,8 @@ int PlaneTable::FindPlane(uint32_t address) {
 
 void PlaneTable::initialise(int slot, uint32_t address) {
     PlaneRecord& p = records_[slot];
-    TrackPoint* const track = p.track;  // the track points are not touched: trackLast says empty
+    releaseTrack(p);  // left by a slot that was freed without a drop
     p = PlaneRecord();
-    p.track = track;
     p.used = true;
     p.address = address;
     p.firstSeen = p.lastSeen = station_.clock.now();
@@ -249,9 +240,37 @@ int PlaneTable::AgeAircraft(int slot) {
     return seconds;
 }
 
+bool PlaneTable::reserveTrack(int slot, int points) {
+    if (slot < 0 || slot >= capacity_) return false;
+    PlaneRecord& p = records_[slot];
+    points = std::min(points, kTrackPoints);
+    if (p.track && p.trackCapacity >= points) return true;
+    int32_t room = 0;
+    TrackPoint* const block = trackPool_.acquire(points, room);
+    if (!block) return false;
+    const int held = p.trackLast + 1;
+    const int kept = p.track ? std::clamp(held, 0, std::min(p.trackCapacity, room)) : 0;
+    std::copy_n(p.track, kept, block);
+    // Points a record claims but never had a block for read as empty ones.
+    std::fill(block + kept, block + std::clamp(held, kept, int(room)), TrackPoint());
+    releaseTrack(p);
+    p.track = block;
+    p.trackCapacity = room;
+    return true;
+}
+
+void PlaneTable::releaseTrack(PlaneRecord& p) {
+    trackPool_.release(p.track, p.trackCapacity);
+    p.track = nullptr;
+    p.trackCapacity = 0;
+}
+
 void PlaneTable::drop(int slot) {
     PlaneRecord& p = records_[slot];
     p.used = false;
+    // The track's memory goes back to the pool for the aircraft that come next.
+    releaseTrack(p);
+    p.trackLast = -1;
 
     const long position = indexFind(p.address);
     if (position >= 0 && index_[std::size_t(position)].slot == slot) {

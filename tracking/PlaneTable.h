@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tracking/PlaneRecord.h"
+#include "tracking/TrackPool.h"
 
 namespace aerotrace {
 
@@ -47,10 +48,16 @@ class PlaneTable {
     // entries for them are no longer cached. Loading them for a whole batch of frames before
     // any is decoded, one table after the other, has the processor fetch many at once
     // instead of one frame's at a time. `addresses` are the batch's frames, `positioned` those
-    // of its frames that carry a position: only they write a track point, which lies on a
-    // page of its own for every aircraft. Changes nothing; an address that is not in the
-    // table, or not at its first place in the index, is skipped.
+    // of its frames that carry a position: only they write a track point. Changes nothing; an
+    // address that is not in the table, or not at its first place in the index, is skipped.
     void warm(std::span<const uint32_t> addresses, std::span<const uint32_t> positioned) const;
+
+    // Makes the slot's track block hold at least `points` points (at most kTrackPoints),
+    // moving its points to a larger block from the track pool if need be. False when the
+    // pool has no block to give, which more than capacity() tracks at once would need.
+    bool reserveTrack(int slot, int points);
+    // Track blocks handed out to slots.
+    int trackBlocksInUse() const { return trackPool_.blocksInUse(); }
 
     // Where a new aircraft's "AIR" line goes: the station's decoded-data server, or a stand-in.
     DecodedDataServerOutlet* decodedServer = nullptr;
@@ -86,6 +93,7 @@ class PlaneTable {
 
     void initialise(int slot, uint32_t address);
     void drop(int slot);
+    void releaseTrack(PlaneRecord& p);
 
     Station& station_;
     int capacity_;
@@ -95,7 +103,7 @@ class PlaneTable {
     static constexpr std::size_t kCacheLine = 64;
     void* recordBlock_ = nullptr;  // as allocated; records_ lies within it
     PlaneRecord* records_ = nullptr;
-    TrackPoint* trackBlock_ = nullptr;
+    TrackPool trackPool_;
     std::vector<IndexEntry> index_;
     std::size_t indexMask_ = 0;
     int indexShift_ = 0;

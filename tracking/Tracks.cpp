@@ -51,7 +51,10 @@ void Tracks::AppendTrackPoint(int slot, double latitude, double longitude, int32
                               DayTime frameTime) {
     if (slot < 0 || slot >= station_.planes.capacity()) return;
     PlaneRecord& plane = station_.planes[slot];
-    if (!plane.track) return;
+    // A full block makes way for one twice the size, up to the 512 points of a full track.
+    if (plane.trackLast + 1 >= plane.trackCapacity && plane.trackCapacity < kTrackPoints &&
+        !station_.planes.reserveTrack(slot, plane.trackLast + 2))
+        return;
 
     if (plane.trackLast >= kTrackCompressAt) {
         // Keep point 0 and every even point: the whole time span at half the density.

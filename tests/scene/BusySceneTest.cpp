@@ -133,5 +133,20 @@ TEST_F(BusySceneTest, MatchesTheReferencePicture) {
     EXPECT_LE(differingPixels(scene.picture(), expected), total / 200);
 }
 
+// Through the replay the tracks were drawn piece by piece as they grew; drawn afresh they
+// look the same (a thinned track may leave a pixel of its dropped points).
+TEST_F(BusySceneTest, TracksDrawnAsTheyGrewMatchTracksDrawnAfresh) {
+    options.rangeRings = options.maximumRange = false;
+    replayDemo();
+    view.repaintPPI(false, false);  // marks the last interrogator replies, once
+    view.repaintPPI(false, false);
+    const QImage grown = scene.picture().copy();
+    const int rebuilds = scene.trackRebuilds();
+    scene.invalidateTracks();
+    view.repaintPPI(false, false);
+    EXPECT_EQ(scene.trackRebuilds(), rebuilds + 1);
+    EXPECT_LE(differingPixels(grown, scene.picture()), 20);
+}
+
 }  // namespace
 }  // namespace aerotrace::test

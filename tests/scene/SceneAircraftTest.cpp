@@ -19,7 +19,7 @@ class SceneAircraftTest : public SceneFixture {
         QImage image(scene.picture().size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        ScenePainter p(painter, 0, 0, 1);
+        ScenePainter p(painter, 0, 0, 1, &image);
         p.setTextColour(bgr);
         p.text(at.x(), at.y(), text);
         return image;
@@ -55,6 +55,33 @@ TEST_F(SceneAircraftTest, TrackSegmentsTakeTheAltitudeAtTheirEnd) {
     options.colourByAltitude = false;
     render();
     EXPECT_EQ(bgrAt((a + b) / 2), station.planes[0].colour);
+}
+
+// Between two changes of the view the tracks are drawn as they grow; a track that vanishes
+// takes its line with it.
+TEST_F(SceneAircraftTest, TracksGrowBetweenRedrawsAndVanishWithTheirAircraft) {
+    options.symbol = SymbolMode::Circle;
+    const int slot = addAircraft(0x3C000B, {{50, 7.0, 20000}, {50, 7.3, 20000}});
+    render();
+    const int rebuilds = scene.trackRebuilds();
+    const uint32_t colour = station.planes[slot].colour;
+    const QPoint grownMiddle = (pixelOf(50, 7.3) + pixelOf(50, 7.6)) / 2;
+    EXPECT_NE(bgrAt(grownMiddle), colour);
+
+    station.tracks.AppendTrackPoint(slot, 50, 7.6, 20000, station.clock.now());
+    view.repaintPPI(false, false);
+    EXPECT_EQ(bgrAt(grownMiddle), colour);
+    EXPECT_EQ(scene.trackRebuilds(), rebuilds);
+
+    // Coloured by altitude from the next drawing on, though that choice redraws nothing.
+    options.colourByAltitude = true;
+    view.repaintPPI(false, false);
+    EXPECT_EQ(bgrAt(grownMiddle), altitudeColour(20000));
+
+    station.planes[slot].used = false;
+    view.repaintPPI(false, false);
+    EXPECT_EQ(bgrAt(grownMiddle), options.colours.background);
+    EXPECT_GT(scene.trackRebuilds(), rebuilds);
 }
 
 TEST_F(SceneAircraftTest, AircraftSymbolIsTheIconOfItsHeadingAtItsPosition) {

@@ -81,6 +81,36 @@ TEST_F(TracksTest, FullTrackIsThinnedToEverySecondPoint) {
     EXPECT_EQ(p.track[256].altitude(), 20000);
 }
 
+TEST_F(TracksTest, DroppedAircraftGiveTheirTrackMemoryBackForTheNextOnes) {
+    station.options.dropSeconds = 20;
+    PlaneTable& planes = station.planes;
+    // Three full tables in a row: the track memory of one lasts only if the dropped give
+    // theirs back.
+    for (int generation = 0; generation < 3; ++generation) {
+        for (int i = 0; i < planes.capacity(); ++i)
+            ASSERT_EQ(planes.NewPlane(0x400000 + uint32_t(generation << 12 | i)), i);
+        for (int i = 0; i < planes.capacity(); ++i) {
+            const int points = i == 0 ? 600 : 1 + i % 40;
+            for (int k = 0; k < points; ++k) tracks.AppendTrackPoint(i, 50, 8, k, now);
+        }
+        for (int i = 1; i < planes.capacity(); ++i) {
+            const PlaneRecord& p = planes[i];
+            ASSERT_EQ(p.trackLast, i % 40) << "slot " << i;
+            for (int k = 0; k <= p.trackLast; ++k) ASSERT_EQ(p.track[k].altitude(), k);
+        }
+        // Thinned once at the 513th point, then 87 more.
+        EXPECT_EQ(planes[0].trackLast, 343);
+        EXPECT_EQ(planes[0].track[100].altitude(), 200);
+        EXPECT_EQ(planes[0].track[343].altitude(), 599);
+        EXPECT_EQ(planes.trackBlocksInUse(), planes.capacity());
+
+        station.clock.advanceSeconds(21);
+        for (int i = planes.maxSlot(); i >= 0; --i) planes.AgeAircraft(i);
+        EXPECT_EQ(planes.trackBlocksInUse(), 0);
+        EXPECT_EQ(planes[5].trackLast, -1);
+    }
+}
+
 TEST_F(TracksTest, SlotsOutsideTheTableAreIgnored) {
     const auto lines = station.memo1.addedTotal();
     tracks.AppendTrackPoint(-1, 50, 8, 0, now);
