@@ -65,6 +65,9 @@ struct SelectionState {
     int pickedSlot = 0;       // picked in the aircraft list
     int selectionHold = 0;    // 30 when a row is picked; while >= 1 only its lines are listed
     int mapSelected = -1;     // the map's selected aircraft; -1 = none
+    // The order of both aircraft grids, chosen by a header click; not stored.
+    int sortColumn = 0;
+    bool sortAscending = false;
 };
 
 }  // namespace aerotrace

@@ -17,6 +17,8 @@ class FilterOutlet {
 public:
     virtual ~FilterOutlet() = default;
     virtual uint32_t filterAddress() const { return 0xFFFFFFFF; }
+    // A row picked in an aircraft grid hands its address to the filter.
+    virtual void SetFilterAddress(uint32_t /*address*/) {}
     virtual void frameIntake(int /*slot*/) {}
 };
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "station/Station.h"
+#include "ui/WindowPlacement.h"
 
 namespace aerotrace {
 
@@ -96,12 +97,10 @@ void THeartBeatForm::decoderstatus1Click() {
     checked_ = !checked_;
     emit checkChanged(checked_);
     if (isVisible()) {
-        windowPlace = geometry();
-        hide();
+        hidePlaced(*this, station_.windows.heartBeat);
         return;
     }
-    if (windowPlace.width() > 0) move(windowPlace.topLeft());
-    show();
+    showPlaced(*this, station_.windows.heartBeat);
     redraw();
 }
 

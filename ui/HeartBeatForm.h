@@ -31,8 +31,6 @@ class THeartBeatForm : public QWidget, public HeartbeatOutlet {
     void redraw() override;
 
     const HeartbeatPainter& painter() const { return painter_; }
-    // The remembered place: stored when the window is hidden, used when it is shown.
-    QRect windowPlace;
 
   signals:
     void checkChanged(bool checked);

@@ -60,15 +60,17 @@ void Console::checkOutput() {
 }
 
 void Console::warning(std::string_view text) {
-    // Lines of a box end with CR; the terminal gets one line each.
-    std::string lines(text);
-    for (char& c : lines)
-        if (c == '\r') c = '\n';
-    info(lines);
+    // The boxes break their lines with a carriage return.
+    std::string line = "aerotrace: ";
+    for (const char c : text) line += c == '\r' ? '\n' : c;
+    info(line);
 }
 
 bool Console::confirm(std::string_view title, std::string_view text) {
-    warning(std::string(title) + ": " + std::string(text) + " - Cancel");
+    std::string line(title);
+    line += ": ";
+    line.append(text);
+    warning(line + " (answered Cancel)");
     return false;
 }
 

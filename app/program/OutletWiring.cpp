@@ -1,8 +1,8 @@
 #include "OutletWiring.h"
 
 #include "station/Station.h"
-#include "ui/DecoderWindows.h"
 #include "ui/MainWindow.h"
+#include "ui/Windows.h"
 
 namespace aerotrace {
 
@@ -10,9 +10,9 @@ void connectOutlets(Station& station, const OutletServers& servers) {
     Outlets& outlets = station.outlets;
     if (servers.messageBoxes) outlets.messageBox = servers.messageBoxes;
     if (MainWindow* window = servers.window) {
-        DecoderWindows& decoder = window->decoderWindows();
-        outlets.heartbeat = &decoder.heartBeatForm();
-        outlets.frameRateWindow = &decoder.frameRateWindows();
+        outlets.heartbeat = &window->windows().heartBeatForm();
+        outlets.frameRateWindow = &window->windows().frameRateWindows();
+        outlets.aircraftList = &window->aircraftTables();
     }
 }
 

@@ -38,6 +38,9 @@ void RunControl::start() {
         station_.options.netBinary = options_.binaryFeed;
         if (!station_.rawClient.active()) station_.rawClient.RawClientStartStop();
     }
+    // An rxControl receiver sends frames once "Start" is pressed; without a window there
+    // is no button, so a detected receiver starts the cycle at once.
+    if (rxControlStarted()) station_.decoderLink.ButtonStartClick();
     if (replay_) {
         station_.cycle.setTimer1Interval(options_.speed > 0 ? MainCycle::kIntervalMs : 0);
         station_.cycle.enableTimer1(true);
@@ -45,9 +48,14 @@ void RunControl::start() {
     }
 }
 
+bool RunControl::rxControlStarted() const {
+    return options_.headless && station_.options.decoderType == DecoderType::RxControl &&
+           station_.decoderLink.portOpen();
+}
+
 void RunControl::updateTimer1() {
     station_.cycle.enableTimer1(station_.rawClient.active() || replay_ != nullptr ||
-                                station_.decoderLink.outputMode() > 1);
+                                station_.decoderLink.outputMode() > 1 || rxControlStarted());
 }
 
 void RunControl::checkEnd() {

@@ -35,6 +35,8 @@ class RunControl : public QObject {
 
   private:
     void updateTimer1();
+    // Without a window an rxControl receiver runs from its detection on.
+    bool rxControlStarted() const;
     void checkEnd();
 
     Station& station_;

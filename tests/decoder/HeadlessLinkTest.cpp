@@ -88,5 +88,48 @@ TEST(HeadlessLink, SimulatorStreamsARecording) {
     EXPECT_EQ(ls.station->counters.crcFailCount, 0);
 }
 
+// Without a window there is no "Start" button: a detected rxControl runs the cycle at once,
+// and a port that cannot be opened says so on standard error.
+TEST(HeadlessLink, AnRxControlDeliversFramesWithoutAStartButton) {
+    const QString program = QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace");
+    if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "aerotrace is not built";
+    SimulatedDecoderConfig c;
+    c.kind = SimulatedDecoderConfig::Kind::RxControl;
+    c.framesPerSecond = 50;
+    SimThread sim(c);
+    QTemporaryDir home;
+    QProcess run;
+    run.start(program, {"--headless", "--home", home.path(), "--print-decoded", "--serial",
+                        QString::fromStdString(sim.portPath()), "--decoder", "rxcontrol", "/A"});
+    ASSERT_TRUE(run.waitForStarted());
+    QByteArray out, err;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (out.count('\n') < 5 && std::chrono::steady_clock::now() < end) {
+        run.waitForReadyRead(200);
+        out += run.readAllStandardOutput();
+        err += run.readAllStandardError();
+    }
+    EXPECT_TRUE(err.contains("Decoder: rxcontrol")) << err.toStdString();
+    EXPECT_GE(out.count('\n'), 5) << "no decoded lines: " << err.toStdString();
+    run.terminate();
+    ASSERT_TRUE(run.waitForFinished(20000));
+
+    QTemporaryDir freshHome;  // without the settings the first run left
+    QProcess missing;
+    missing.start(program, {"--headless", "--home", freshHome.path(), "--serial",
+                            freshHome.path() + "/no-such-port", "--decoder", "rxcontrol", "/A"});
+    ASSERT_TRUE(missing.waitForStarted());
+    QByteArray said;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!said.contains("Can not open the selected COM-port") &&
+           std::chrono::steady_clock::now() < until) {
+        missing.waitForReadyRead(200);
+        said += missing.readAllStandardError();
+    }
+    EXPECT_TRUE(said.contains("Can not open the selected COM-port")) << said.toStdString();
+    missing.terminate();
+    ASSERT_TRUE(missing.waitForFinished(20000));
+}
+
 }  // namespace
 }  // namespace aerotrace::test

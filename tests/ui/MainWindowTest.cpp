@@ -1,0 +1,156 @@
+// The main window: its place and layout at start, and menu items that change the station's
+// options and redraw the map as each asks.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "map/ViewOptionItems.h"
+#include "tests/ui/UiSupport.h"
+#include "ui/AircraftGrid.h"
+#include "ui/MainWindow.h"
+
+namespace aerotrace::test {
+namespace {
+
+TEST(MainWindow, StartsCentredAtItsSmallestSizeWithThePanelBesideTheMap) {
+    UiStation u;
+    WiredWindow window(u.station, "  (small)");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("AEROTRACE 2.6  (small)"));
+    EXPECT_EQ(window.size(), QSize(1280, 800));
+    EXPECT_EQ(window.minimumSize(), QSize(1280, 800));
+    const QRect screen = window.screen()->geometry();
+    EXPECT_EQ(window.x(), screen.x() + (screen.width() - 1280) / 2);
+    EXPECT_EQ(window.y(), screen.y() + (screen.height() - 800) / 2);
+
+    window.show();
+    // The map is (width - 647) x (height - 137); the panel stands right of it.
+    EXPECT_EQ(window.mapArea()->size(), QSize(1280 - 647, 800 - 137));
+    EXPECT_GT(window.panel()->x(), window.mapArea()->geometry().right());
+    EXPECT_EQ(window.panel()->geometry().right(), 1280 - 15 - 1);
+    EXPECT_EQ(window.aircraftList()->height(), 800 - 137 - 336);
+
+    // Hiding the decoded data gives its room to the lists.
+    window.action("ToolButton27")->trigger();
+    EXPECT_FALSE(window.memo2()->isVisible());
+    EXPECT_EQ(window.aircraftList()->height(), 800 - 137 - 192);
+    EXPECT_EQ(window.action("ToolButton27")->toolTip(), QStringLiteral("show decoded data"));
+
+    // A wider window widens the map, not the panel.
+    const int panelWidth = window.panel()->width();
+    window.resize(1600, 900);
+    EXPECT_EQ(window.mapArea()->size(), QSize(1600 - 647, 900 - 137));
+    EXPECT_EQ(window.panel()->width(), panelWidth);
+
+    // The maximised map fills the window and the panel goes.
+    window.action("ToolButton12")->trigger();
+    EXPECT_EQ(window.mapArea()->width(), 1600 - 24);
+    EXPECT_FALSE(window.panel()->isVisible());
+}
+
+TEST(MainWindow, MenuItemsChangeTheOptionsAndRedrawAsTheyAsk) {
+    UiStation u;
+    CountingMap map;
+    u.station.outlets.map = &map;
+    WiredWindow window(u.station, "  (small)");
+    const ViewOptions& v = u.station.view.options;
+
+    const struct {
+        const char* item;
+        std::function<bool()> changed;
+        Redraw redraw;
+    } cases[] = {
+        {"Aircraft1", [&] { return !v.aircraft; }, Redraw::Full},
+        {"RangeCircles1", [&] { return v.rangeRings; }, Redraw::Static},
+        {"N5000ft1", [&] { return v.transitionAltitude == 5000; }, Redraw::None},
+        {"N50NM1", [&] { return v.rangeRingSet == RangeRingSet::NauticalMiles50; }, Redraw::Static},
+        {"N03591", [&] { return v.HeadingRange; }, Redraw::None},
+        {"after1min1", [&] { return u.station.options.dropSeconds == 60; }, Redraw::None},
+        {"allairtargetswithin180NM1", [&] { return u.station.options.allAirTargetsWithin180NM; },
+         Redraw::None},
+        {"N20MHz1", [&] { return u.station.options.tagClockHz == 20'000'000; }, Redraw::None},
+    };
+    for (const auto& c : cases) {
+        QAction* item = window.action(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr) << c.item;
+        map.draws = 0;
+        item->trigger();
+        EXPECT_TRUE(c.changed()) << c.item;
+        // The check follows the option: a toggle that was on is off now.
+        EXPECT_EQ(item->isChecked(), std::string_view(c.item) != "Aircraft1") << c.item;
+        EXPECT_EQ(map.draws > 0, c.redraw != Redraw::None) << c.item;
+    }
+    // A radio item unchecks the others of its group.
+    EXPECT_FALSE(window.action("after5min1")->isChecked());
+    EXPECT_FALSE(window.action("N12MHz1")->isChecked());
+    // Shortcuts as the menu shows them.
+    EXPECT_EQ(window.action("Aircraft1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    EXPECT_EQ(window.action("activate1")->shortcut(), QKeySequence(Qt::Key_F1));
+
+    // A change made elsewhere (the settings file) shows when the menu opens.
+    u.station.view.options.grid = false;
+    QMenu* view = window.findChild<QMenu*>(QStringLiteral("View1"));
+    ASSERT_NE(view, nullptr);
+    emit view->aboutToShow();
+    EXPECT_FALSE(window.action("Grid1")->isChecked());
+    u.station.outlets.map = Outlets().map;
+}
+
+TEST(MainWindow, DecoderMenusFollowTheDecoderFound) {
+    UiStation u;
+    WiredWindow window(u.station, "  (small)");
+    QMenu* kestrel = window.findChild<QMenu*>(QStringLiteral("Kestrel1"));
+    ASSERT_NE(kestrel, nullptr);
+    window.refreshMenus();
+    EXPECT_FALSE(kestrel->menuAction()->isVisible());
+    EXPECT_FALSE(window.action("ToolButton24")->isVisible());
+
+    DecoderMenus& m = u.station.decoderLink.menus;
+    m.kestrelMenu = true;
+    m.kestrelMenuCaption = "GNS5890";
+    m.decoderStatus = true;
+    m.portSelectEnabled = false;
+    window.refreshMenus();
+    EXPECT_TRUE(kestrel->menuAction()->isVisible());
+    EXPECT_EQ(kestrel->menuAction()->text(), QStringLiteral("GNS5890"));
+    EXPECT_TRUE(window.action("ToolButton24")->isVisible());
+    EXPECT_FALSE(window.action("selcetCOMport1")->isEnabled());
+    EXPECT_FALSE(window.action("ToolButton16")->isEnabled());
+
+    window.action("rxControl1")->trigger();
+    EXPECT_EQ(u.station.decoderLink.selectedDecoder(), 2);
+    EXPECT_FALSE(window.action("Kestrel2")->isChecked());
+}
+
+TEST(MainWindow, ShowsTheCoreTextsInItsLabelsAndStatusBar) {
+    UiStation u;
+    WiredWindow window(u.station, "  (small)");
+    u.station.status.label5 = "Framerate:  1200 Frames/min";
+    u.station.status.statusPanel4 = "Time: 12:00:00";
+    u.station.view.texts.statusPanel[1] = "Range: 57 NM = 103 km";
+    window.refreshTexts();
+    QStringList texts;
+    for (const QLabel* l : window.findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Framerate:  1200 Frames/min")));
+    const QLabel* panel4 = window.findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+    ASSERT_NE(panel4, nullptr);
+    EXPECT_EQ(panel4->text(), QStringLiteral("Time: 12:00:00"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
+              QStringLiteral("Range: 57 NM = 103 km"));
+}
+
+TEST(MainWindow, TheListSwitchesAnswerAClick) {
+    UiStation u;
+    u.station.memo1.add("before the window");
+    WiredWindow window(u.station, "  (small)");
+    EXPECT_EQ(window.memo1()->toPlainText(), QStringLiteral("before the window"));
+    window.Memo1Click();
+    EXPECT_TRUE(u.station.options.rawListing);
+    EXPECT_TRUE(window.memo1()->toPlainText().endsWith("++RAW-data listing enabled"));
+}
+
+}  // namespace
+}  // namespace aerotrace::test

@@ -1,0 +1,305 @@
+#include "ui/SmallForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <numbers>
+
+#include "decoder/I2cCodeText.h"
+#include "station/Station.h"
+
+namespace aerotrace {
+namespace {
+
+QCheckBox* box(const char* name, const char* caption, const char* hint, bool checked,
+               QWidget* parent) {
+    auto* b = new QCheckBox(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromLatin1(hint));
+    b->setChecked(checked);
+    return b;
+}
+
+// A disabled radio group whose choice is only remembered for the run.
+QGroupBox* rememberedChoice(const char* name, const char* caption,
+                            std::initializer_list<const char*> items, int& index, QWidget* parent) {
+    auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(group);
+    int i = 0;
+    for (const char* item : items) {
+        auto* b = new QRadioButton(QString::fromLatin1(item), group);
+        b->setChecked(i++ == index);
+        layout->addWidget(b);
+    }
+    group->setEnabled(false);
+    return group;
+}
+
+// The two choices of the log window that nothing reads; kept for the run.
+int logTypeIndex = 0;
+int logLengthIndex = 0;
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+}  // namespace
+
+TForm6::TForm6(Station& station, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("Form6"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Log-Setup"));
+    StationOptions& o = station.options;
+    auto* grid = new QGridLayout(this);
+    auto* debug = new QGroupBox(QStringLiteral("Debug only"), this);
+    debug->setObjectName(QStringLiteral("GroupBox1"));
+    auto* debugLayout = new QVBoxLayout(debug);
+    debMain_ = box("debMainCheckBox", "Main Debug-Log", "log all received and decoded data",
+                   o.mainLogEnabled, debug);
+    debError_ = box("debErrorCheckBox", "Error-Debug-Log", "log errors", o.errorLogEnabled, debug);
+    debUsb_ = box("debUsbCheckBox", "USB-Debug-Log", "log all USB-data", o.serialLogEnabled, debug);
+    for (QCheckBox* b : {debMain_, debError_, debUsb_}) debugLayout->addWidget(b);
+    debug->setEnabled(false);
+    grid->addWidget(debug, 0, 0);
+    grid->addWidget(
+        rememberedChoice("LogTypRadioGroup", "Type of Log",
+                         {"none", "DF17-Log", "Track-Log", "Monitor-Log"}, logTypeIndex, this),
+        0, 1);
+    grid->addWidget(rememberedChoice("LogLongRadioGroup", "Length of each Log",
+                                     {"unlimited", "1 Day", "6 Houres", "1 Houre", "15 Minutes"},
+                                     logLengthIndex, this),
+                    0, 2);
+    auto* other = new QGroupBox(QStringLiteral("other"), this);
+    other->setObjectName(QStringLiteral("GroupBox2"));
+    auto* otherLayout = new QVBoxLayout(other);
+    logSel_ = box("logSelCheckBox", "selected aircraft", "log aircraft if selected by user",
+                  o.logSelected, other);
+    logDet_ = box("logDetCheckBox", "detected aircraft",
+                  "log aircraft at detection and if discarted", o.logDetected, other);
+    otherLayout->addWidget(logSel_);
+    otherLayout->addWidget(logDet_);
+    grid->addWidget(other, 1, 0);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setToolTip(QStringLiteral("close window"));
+    grid->addWidget(ok, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+    connect(logSel_, &QCheckBox::clicked, this, [&o](bool on) { o.logSelected = on; });
+    connect(logDet_, &QCheckBox::clicked, this, [&o](bool on) { o.logDetected = on; });
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TForm7::TForm7(Station& station, QWidget* parent) : QDialog(parent), station_(station) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("I2C-code setup"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    label_ = new QLabel(this);
+    label_->setObjectName(QStringLiteral("i2cLabel"));
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("i2cEdit"));
+    edit_->setMaxLength(80);
+    layout->addWidget(label_);
+    layout->addWidget(edit_);
+    auto* buttons = new QHBoxLayout;
+    auto* change = new QPushButton(QStringLiteral("change"), this);
+    change->setObjectName(QStringLiteral("i2cButton"));
+    auto* send = new QPushButton(QStringLiteral("change and send via I2C"), this);
+    send->setObjectName(QStringLiteral("Button1"));
+    auto* close = new QPushButton(QStringLiteral("close"), this);
+    for (QPushButton* b : {change, send, close}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(change, &QPushButton::clicked, this, [this] { i2cButtonClick(); });
+    connect(send, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    updatei2ceditor();
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    updatei2ceditor();
+    QDialog::showEvent(event);
+}
+
+void TForm7::updatei2ceditor() {
+    const QString code = QString::fromStdString(i2cCodeText(station_.decoderLink.settings.i2cCode));
+    edit_->setText(code);
+    edit_->setStyleSheet(QString());
+    label_->setText(QStringLiteral("I2C-Commands: ") + code);
+}
+
+bool TForm7::i2cButtonClick() {
+    if (!station_.decoderLink.kestrel.i2cButtonClick(edit_->text().toStdString())) {
+        // A number above 255 is no code byte: the stored code stays.
+        edit_->setStyleSheet(QStringLiteral("color: #c00000"));
+        label_->setText(QStringLiteral("I2C-Commands: every code byte is 00 .. FF"));
+        return false;
+    }
+    updatei2ceditor();
+    return true;
+}
+
+void TForm7::Button1Click() {
+    if (i2cButtonClick()) station_.decoderLink.kestrel.other1Click();
+}
+
+Twait4osm::Twait4osm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("wait4osm"));
+    setWindowTitle(QStringLiteral("Information"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QPlainTextEdit(this);
+    text->setReadOnly(true);
+    text->setPlainText(QStringLiteral(
+        "You should not use the option\n  Config -> Background Picture -> OpenStreetMap\n"
+        "on regular base.\n\nPlease prefere \n  Config -> Background Picture -> MapQuest/OSM\n"
+        "  Config -> Background Picture -> MapQuest/Aerial\n"
+        "  Config -> Background Picture -> SRTM\n\n"
+        "to reduce the load at OpenStreatMap Servers."));
+    layout->addWidget(text);
+    countdown_ = new QLabel(this);
+    QFont big = countdown_->font();
+    big.setPointSize(big.pointSize() * 2);
+    countdown_->setFont(big);
+    layout->addWidget(countdown_);
+    continue_ = new QPushButton(QStringLiteral("Continue"), this);
+    layout->addWidget(continue_);
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(continue_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(timer_, &QTimer::timeout, this, [this] { tick(); });
+    connect(this, &QDialog::finished, this, [this] {
+        countdown_->clear();
+        timer_->stop();
+    });
+}
+
+void Twait4osm::showEvent(QShowEvent* event) {
+    // Each showing counts down afresh.
+    count_ = 10;
+    countdown_->setText(QStringLiteral("wait 10 seconds"));
+    continue_->setEnabled(false);
+    timer_->start();
+    QDialog::showEvent(event);
+}
+
+void Twait4osm::tick() {
+    if (--count_ >= 1) {
+        countdown_->setText(QStringLiteral("wait %1 seconds").arg(count_));
+        return;
+    }
+    countdown_->clear();
+    continue_->setEnabled(true);
+    timer_->stop();
+}
+
+TForm5::TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoPlace> airports,
+               QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      station_(station),
+      townPlaces_(std::move(towns)),
+      portPlaces_(std::move(airports)),
+      centerLat_(station.view.CenterLat),
+      centerLon_(station.view.CenterLon) {
+    setObjectName(QStringLiteral("Form5"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("goto Town or Airport"));
+    resize(438, 367);
+    auto* grid = new QGridLayout(this);
+    const auto title = [this](const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    grid->addWidget(title("Towns"), 0, 0);
+    grid->addWidget(title("Airports"), 0, 1);
+    const auto combo = [this](const char* name, const std::vector<GotoPlace>& places) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        QStringList names;
+        for (const GotoPlace& p : places)
+            names << QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
+        names.sort();
+        c->addItems(names);
+        c->setCurrentIndex(-1);
+        return c;
+    };
+    towns_ = combo("TownComboBox", townPlaces_);
+    ports_ = combo("PortComboBox", portPlaces_);
+    grid->addWidget(towns_, 1, 0);
+    grid->addWidget(ports_, 1, 1);
+    auto* back = new QPushButton(QStringLiteral("go back"), this);
+    back->setObjectName(QStringLiteral("Button2"));
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("Button1"));
+    grid->addWidget(back, 2, 0);
+    grid->addWidget(close, 2, 1);
+    grid->setRowStretch(3, 1);
+    connect(towns_, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { go(townPlaces_, t); });
+    connect(ports_, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { go(portPlaces_, t); });
+    connect(back, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm5::go(const std::vector<GotoPlace>& places, const QString& text) {
+    const QString wanted = text.toUpper();
+    for (const GotoPlace& p : places) {
+        if (QString::fromLatin1(p.name.data(), qsizetype(p.name.size())).toUpper() == wanted) {
+            station_.view.gotoOrt(p.longitude, p.latitude);
+            return;
+        }
+    }
+}
+
+void TForm5::Button2Click() {
+    station_.view.gotoOrt(centerLon_ / kDegree, centerLat_ / kDegree);
+}
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Aerotrace"));
+    resize(567, 565);
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QPlainTextEdit(this);
+    text->setReadOnly(true);
+    text->setPlainText(
+        QStringLiteral("Tool to list and visualize ADS-B-data.\n"
+                       "https://aerotrace.example/\n"
+                       "Thanks to everyone who fed frames and bug reports.\n"
+                       "Map data: Natural Earth (public domain), GeoNames (CC BY 4.0),\n"
+                       "  OurAirports (public domain), as packaged by Debian.\n"
+                       "Map tiles: (c) OpenStreetMap contributors, ODbL 1.0.\n"
+                       "Built with Qt 6 (LGPL 3), QtSerialPort, libzip."));
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    auto* home = new QPushButton(QStringLiteral("home page"), this);
+    home->setObjectName(QStringLiteral("Button1"));
+    auto* close = new QPushButton(QStringLiteral("close"), this);
+    close->setObjectName(QStringLiteral("Button2"));
+    buttons->addWidget(home);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(home, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://aerotrace.example/"))); });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+}
+
+}  // namespace aerotrace

@@ -1,0 +1,107 @@
+#pragma once
+// The small windows: Log-Setup `TForm6`, the I2C code window `TForm7`, the tile notice
+// `Twait4osm`, the go-to window `TForm5` and the about box `TForm2`.
+#include <QDialog>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace aerotrace {
+
+class Station;
+
+// "Log-Setup": the three diagnostic logs as the start options set them (not changeable), and
+// the two aircraft logs. A new window on each use.
+class TForm6 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm6(Station& station, QWidget* parent = nullptr);
+    QCheckBox* logSelCheckBox() const { return logSel_; }
+    QCheckBox* logDetCheckBox() const { return logDet_; }
+    QCheckBox* debMainCheckBox() const { return debMain_; }
+
+  private:
+    QCheckBox *debMain_, *debError_, *debUsb_, *logSel_, *logDet_;
+};
+
+// "I2C-code setup": made once, hidden and shown.
+class TForm7 : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TForm7(Station& station, QWidget* parent = nullptr);
+    void updatei2ceditor();
+    // "change": false (code kept, the field marked) when a number does not fit in a byte.
+    bool i2cButtonClick();
+    // "change and send via I2C".
+    void Button1Click();
+    QLineEdit* i2cEdit() const { return edit_; }
+    QLabel* i2cLabel() const { return label_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    Station& station_;
+    QLineEdit* edit_;
+    QLabel* label_;
+};
+
+// "Information": shown once per run before the first map tile is fetched.
+class Twait4osm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Twait4osm(QWidget* parent = nullptr);
+    // One second of the countdown.
+    void tick();
+    QPushButton* continueButton() const { return continue_; }
+    QLabel* countdown() const { return countdown_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    int count_ = 0;
+    QLabel* countdown_;
+    QPushButton* continue_;
+    QTimer* timer_;
+};
+
+// "goto Town or Airport": centres the map on a town or an airport picked or typed.
+struct GotoPlace {
+    std::string name;
+    double longitude = 0, latitude = 0;  // degrees
+};
+class TForm5 : public QWidget {
+    Q_OBJECT
+  public:
+    TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoPlace> airports,
+           QWidget* parent = nullptr);
+    QComboBox* townComboBox() const { return towns_; }
+    QComboBox* portComboBox() const { return ports_; }
+    // "go back": the centre as it was when the window opened.
+    void Button2Click();
+
+  private:
+    void go(const std::vector<GotoPlace>& places, const QString& text);
+
+    Station& station_;
+    std::vector<GotoPlace> townPlaces_, portPlaces_;
+    double centerLat_, centerLon_;  // radians
+    QComboBox *towns_, *ports_;
+};
+
+// "About Aerotrace".
+class TForm2 : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TForm2(QWidget* parent = nullptr);
+};
+
+}  // namespace aerotrace

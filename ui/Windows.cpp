@@ -1,0 +1,71 @@
+#include "ui/Windows.h"
+
+#include <QScreen>
+
+#include "station/Station.h"
+#include "ui/NetworkSetupForm.h"
+#include "ui/WindowPlacement.h"
+
+namespace aerotrace {
+
+Windows::Windows(QWidget& mainWindow, Station& station)
+    : main_(mainWindow),
+      station_(station),
+      heartBeat_(std::make_unique<THeartBeatForm>(station)),
+      frameRates_(station),
+      comSetup_(std::make_unique<TComSetupDialog>(station, &mainWindow)),
+      tileNotice_(std::make_unique<Twait4osm>(&mainWindow)),
+      i2cCode_(std::make_unique<TForm7>(station, &mainWindow)) {}
+
+Windows::~Windows() = default;
+
+template <class Form>
+Form* Windows::placeNew(Form* form) {
+    // Centred on the screen when made.
+    form->adjustSize();
+    if (const QScreen* s = main_.screen()) {
+        const QRect area = s->geometry();
+        form->move(area.x() + (area.width() - form->width()) / 2,
+                   area.y() + (area.height() - form->height()) / 2);
+    }
+    form->show();
+    return form;
+}
+
+void Windows::showComSetup() {
+    comSetup_->exec();
+}
+
+void Windows::showI2cCode() {
+    i2cCode_->exec();
+}
+
+TForm3* Windows::frameratehistory1Click() {
+    return frameRates_.frameratehistory1Click(nullptr);
+}
+
+TForm4* Windows::Networksetting1Click() {
+    return placeNew(new TForm4(station_, &main_));
+}
+
+TForm5* Windows::gotoTown1Click() {
+    return placeNew(new TForm5(station_, {}, {}, &main_));
+}
+
+TForm6* Windows::Log1Click() {
+    return placeNew(new TForm6(station_, &main_));
+}
+
+TForm2* Windows::about1Click() {
+    return placeNew(new TForm2(&main_));
+}
+
+void Windows::closeAll() {
+    // The places of the windows still shown go to the settings file.
+    hidePlaced(*heartBeat_, station_.windows.heartBeat);
+    comSetup_->hide();
+    tileNotice_->hide();
+    i2cCode_->hide();
+}
+
+}  // namespace aerotrace
