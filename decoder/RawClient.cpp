@@ -51,6 +51,7 @@ void RawClient::RawClientStartStop() {
         return;
     }
     rawClientActive_ = true;
+    everConnected_ = false;
     openSocket();
     setToolButtonImage(20);
     station_.cycle.enableTimer1(true);
@@ -104,12 +105,13 @@ void RawClient::ClientSocketConnect() {
     setsockopt(int(socket_->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &backlog,
                sizeof backlog);
     if (Timer2.isActive()) {
-        station_.memo1.add("Client: reconnected");
+        station_.memo1.add(everConnected_ ? "Client: reconnected" : "Client: connected");
         Timer2.stop();
         setToolButtonImage(20);
     } else {
         station_.memo1.add("Client: connected");
     }
+    everConnected_ = true;
 }
 
 void RawClient::ClientSocketDisconnect() {
@@ -142,6 +144,11 @@ void RawClient::ClientSocketError(int error) {
     if (Timer2.isActive()) return;
     station_.memo1.add("Client: Fehler " + std::to_string(socketErrorCode(
                                                static_cast<QAbstractSocket::SocketError>(error))));
+    // A station started before its feed waits for it as for a lost one.
+    if (keepTrying_ && rawClientActive_ && !everConnected_ && !connected()) {
+        Timer2.start();
+        setToolButtonImage(67);
+    }
 }
 
 void RawClient::takeReceived() {

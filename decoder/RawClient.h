@@ -54,6 +54,9 @@ class RawClient : public QObject, public RawClientOutlet {
     bool socketOpen() const;
     // A lost connection is being re-established.
     bool reconnecting() const { return Timer2.isActive(); }
+    // A first connection that fails is tried again once a second too, its failure said
+    // once: for a station that runs unattended and may start before its feed.
+    void setKeepTrying(bool keepTrying) { keepTrying_ = keepTrying; }
 
     // `ToolButton13`: image 21 stopped, 20 running, 67 while the connection is lost;
     // `RAWClientactive1` is checked while active.
@@ -87,6 +90,8 @@ class RawClient : public QObject, public RawClientOutlet {
 
     Station& station_;
     bool rawClientActive_ = false;
+    bool keepTrying_ = false;
+    bool everConnected_ = false;  // since the client was started
     int toolButtonImage_ = 21;
     QTcpSocket* socket_ = nullptr;   // created at the first start
     std::unique_ptr<char[]> chunk_;  // one read, reused

@@ -192,4 +192,20 @@ TEST(ProgramFaults, WithoutAWindowWhatABoxWouldSayIsPrintedOnce) {
     }
 }
 
+TEST(ProgramFaults, StationStartedBeforeItsFeedConnectsOnceTheFeedIsUp) {
+    QTemporaryDir home;
+    const int port = freePort();
+    Station station({"--home", home.path(), "--connect", QStringLiteral("127.0.0.1:%1").arg(port)});
+    ASSERT_TRUE(station.started);
+    ASSERT_TRUE(station.waitErr("Client: Fehler 10061"));
+    station.waitErr("(no such line)", 2500);  // attempts go on, silently
+
+    QTcpServer feed;
+    ASSERT_TRUE(feed.listen(QHostAddress::LocalHost, quint16(port)));
+    EXPECT_TRUE(feed.waitForNewConnection(30000));
+    EXPECT_TRUE(station.waitErr("Client: connected"));
+    EXPECT_EQ(station.stop(), 0);
+    EXPECT_EQ(countOf(station.err, "Client: Fehler"), 1) << station.err.toStdString();
+}
+
 }  // namespace
