@@ -22,12 +22,25 @@ void Intake::stampArrival(TrxString& rx) {
 CutResult Intake::serialChunkArrived(std::string_view chunk) {
     // The serial buffer's prevTime is set once after each clearing and then kept.
     stampArrival(serialRx);
-    if (!chunk.empty()) {
-        serialRx.rxTime = station_.clock.now();
-        station_.logs.serialChunk(chunk);
-        serialRx.text.append(chunk);
+    if (chunk.empty()) return cutSerial();
+    serialRx.rxTime = station_.clock.now();
+    station_.logs.serialChunk(chunk);
+    return appendAndCut(serialRx, chunk, serialBinary(), false);
+}
+
+CutResult Intake::appendAndCut(TrxString& rx, std::string_view chunk, bool binary,
+                               bool fromNetwork) {
+    // Text that holds no marker can start no frame: cutting the chunk alone gives what
+    // cutting it behind that text would, without copying it into the buffer first.
+    if (binary || rx.text.find_first_of("*@") != std::string::npos) {
+        rx.text.append(chunk);
+        return cutLoop(rx, binary, fromNetwork, false);
     }
-    return cutSerial();
+    std::size_t used = 0;
+    const CutResult result = cutView(chunk, rx, binary, fromNetwork, false, used);
+    rx.text.assign(chunk.substr(used));
+    bound(rx.text, rx, fromNetwork ? "network" : "serial");
+    return result;
 }
 
 void Intake::netChunkArrived(std::string_view chunk) {
@@ -72,9 +85,17 @@ CutResult Intake::flushFrames(TrxString& rx, bool binary, bool fromNetwork) {
 }
 
 CutResult Intake::cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atEnd) {
+    std::size_t used = 0;
+    const CutResult result = cutView(rx.text, rx, binary, fromNetwork, atEnd, used);
+    rx.text.erase(0, used);
+    bound(rx.text, rx, fromNetwork ? "network" : "serial");
+    return result;
+}
+
+CutResult Intake::cutView(std::string_view all, TrxString& rx, bool binary, bool fromNetwork,
+                          bool atEnd, std::size_t& used) {
     // Every frame is cut as soon as its last byte is in; a frame still arriving stops the
     // loop and waits for the next chunk.
-    const std::string_view all(rx.text);
     std::size_t start = 0;
     CutResult result = CutResult::AllCut;
     while (start < all.size()) {
@@ -85,13 +106,12 @@ CutResult Intake::cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atE
             break;
         }
         const std::string_view rest = all.substr(start);
-        const std::size_t used = binary ? cutBinaryFrame(rest, rx, fromNetwork, atEnd)
+        const std::size_t step = binary ? cutBinaryFrame(rest, rx, fromNetwork, atEnd)
                                         : cutTextFrame(rest, rx, fromNetwork, atEnd);
-        if (used == 0) break;
-        start += used;
+        if (step == 0) break;
+        start += step;
     }
-    rx.text.erase(0, start);
-    bound(rx.text, rx, fromNetwork ? "network" : "serial");
+    used = start;
     return result;
 }
 

@@ -116,6 +116,11 @@ class Intake {
     std::size_t cutTextFrame(std::string_view buf, TrxString& rx, bool fromNetwork, bool atEnd);
     std::size_t cutBinaryFrame(std::string_view buf, TrxString& rx, bool fromNetwork, bool atEnd);
     CutResult cutLoop(TrxString& rx, bool binary, bool fromNetwork, bool atEnd);
+    // Cuts from the front of `all` (rx's text or a chunk for it); `used`: the bytes taken.
+    CutResult cutView(std::string_view all, TrxString& rx, bool binary, bool fromNetwork,
+                      bool atEnd, std::size_t& used);
+    // Appends a chunk to rx and cuts.
+    CutResult appendAndCut(TrxString& rx, std::string_view chunk, bool binary, bool fromNetwork);
     bool ringFull() const;
     // Drops the oldest bytes of text past kBufferLimit, counting them in rx. The first drop
     // is said at once; what follows is said with its true count at most every

@@ -1,11 +1,41 @@
 #include "intake/Replay.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 #include "station/Station.h"
 
 namespace aerotrace {
+
+namespace {
+
+// The value of digits[.digits]. Up to 15 digits before and 17 after the point are summed as
+// integers, which gives the nearest double or one next to it, without the cost of a general
+// conversion; longer numbers take the library's. False when it is too large for a double.
+bool parseSeconds(std::string_view number, std::size_t integerDigits, double& seconds) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const std::size_t fractionDigits =
+        number.size() > integerDigits ? number.size() - integerDigits - 1 : 0;
+    if (integerDigits <= 15 && fractionDigits <= 17) {
+        uint64_t whole = 0, fraction = 0;
+        for (std::size_t i = 0; i < integerDigits; ++i)
+            whole = whole * 10 + uint64_t(number[i] - '0');
+        for (std::size_t i = integerDigits + 1; i < number.size(); ++i)
+            fraction = fraction * 10 + uint64_t(number[i] - '0');
+        seconds = double(whole) + double(fraction) / kPowersOfTen[fractionDigits];
+        return true;
+    }
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), seconds);
+    return error == std::errc() && end == number.data() + number.size();
+}
+
+}  // namespace
 
 ReplayLine splitReplayLine(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -22,12 +52,16 @@ ReplayLine splitReplayLine(std::string_view line) {
     }
     if (integerDigits == 0 || i >= line.size() || line[i] != ' ') return out;
 
+    out.chunk = line.substr(i + 1);
     double seconds = 0;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + i, seconds);
-    if (error != std::errc() || end != line.data() + i) return out;
+    if (!parseSeconds(line.substr(0, i), integerDigits, seconds) ||
+        !(seconds <= kLatestUnixSeconds)) {
+        // A number too large for a time is no time: the frame after it still counts.
+        out.timeOutOfRange = true;
+        return out;
+    }
     out.hasTime = true;
     out.unixSeconds = seconds;
-    out.chunk = line.substr(i + 1);
     return out;
 }
 
@@ -39,40 +73,114 @@ ReplayFileReader::~ReplayFileReader() {
 
 bool ReplayFileReader::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
-    buffer_.assign(kMaxLineBytes + 2, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    openDescriptor(fd);
+    ownsFd_ = true;
     return true;
 }
 
+void ReplayFileReader::openDescriptor(int fd) {
+    close();
+    fd_ = fd;
+    ownsFd_ = false;
+    if (buffer_.size() < kBlockBytes + kMaxLineBytes)
+        buffer_.assign(kBlockBytes + kMaxLineBytes, '\0');
+    begin_ = end_ = 0;
+    atEof_ = failed_ = inLongLine_ = false;
+}
+
 void ReplayFileReader::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0 && ownsFd_) ::close(fd_);
+    fd_ = -1;
+    ownsFd_ = false;
 }
 
 void ReplayFileReader::rewind() {
-    if (file_) std::rewind(file_);
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return;
+    begin_ = end_ = 0;
+    atEof_ = inLongLine_ = false;
+}
+
+bool ReplayFileReader::fill() {
+    // Keep the unread rest at the front, then read one block behind it.
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    const std::size_t room = buffer_.size() - end_;
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data() + end_, std::min(room, kBlockBytes));
+        if (got > 0) {
+            end_ += std::size_t(got);
+            ++blocks_;
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed_ = true;
+        atEof_ = true;
+        return false;
+    }
 }
 
 bool ReplayFileReader::next(ReplayLine& line) {
-    if (!file_) return false;
-    char* buf = buffer_.data();
-    const int size = int(buffer_.size());
-    while (std::fgets(buf, size, file_)) {
-        std::size_t length = std::strlen(buf);
-        if (length > 0 && buf[length - 1] != '\n' && !std::feof(file_)) {
-            // Longer than any line of a recording: skip the rest of it.
-            int c;
-            while ((c = std::fgetc(file_)) != EOF && c != '\n') {
+    if (fd_ < 0) return false;
+    for (;;) {
+        char* const data = buffer_.data();
+        const std::size_t waiting = end_ - begin_;
+        // A line of kMaxLineBytes and its CR LF is the longest that is read whole.
+        const char* nl = static_cast<const char*>(
+            std::memchr(data + begin_, '\n', std::min(waiting, kMaxLineBytes + 2)));
+        std::string_view text;
+        if (nl) {
+            const std::size_t length = std::size_t(nl - (data + begin_)) + 1;
+            text = std::string_view(data + begin_, length);
+            begin_ += length;
+            if (inLongLine_) {
+                // The end of a long line: passed on as a piece, or gone with the rest of it.
+                inLongLine_ = false;
+                if (!passLongLines_) continue;
+                line = ReplayLine{};
+                line.chunk = text.substr(0, text.size() - 1);
+                while (!line.chunk.empty() && line.chunk.back() == '\r')
+                    line.chunk.remove_suffix(1);
+                if (line.chunk.empty()) continue;
+                return true;
             }
-            ++skipped_;
+        } else if (waiting >= kMaxLineBytes + 2) {
+            // Longer than any line of a recording.
+            if (!inLongLine_) ++skipped_;
+            inLongLine_ = true;
+            if (passLongLines_) {
+                line = ReplayLine{};
+                line.chunk = std::string_view(data + begin_, kMaxLineBytes);
+                begin_ += kMaxLineBytes;
+                return true;
+            }
+            begin_ += kMaxLineBytes + 2;  // none of these is a line end
             continue;
+        } else if (!atEof_ && fill()) {
+            continue;
+        } else if (waiting > 0) {
+            // The last line has no line end.
+            text = std::string_view(data + begin_, waiting);
+            begin_ = end_;
+            if (inLongLine_) {
+                inLongLine_ = false;
+                if (!passLongLines_) continue;
+                line = ReplayLine{};
+                line.chunk = text;
+                return true;
+            }
+        } else {
+            return false;
         }
-        line = splitReplayLine(std::string_view(buf, length));
+        line = splitReplayLine(text);
+        if (line.timeOutOfRange) ++outOfRange_;
         if (line.chunk.empty()) continue;
         return true;
     }
-    return false;
 }
 
 Replay::Replay(Station& station) : station_(station) {}
@@ -90,28 +198,28 @@ bool Replay::open(const std::string& path, double speed, bool loop) {
     shift_ = 0;
     passes_ = 0;
     linesThisPass_ = linesFed_ = 0;
+    badTimeReported_ = false;
+    skippedReported_ = 0;
     readPending();
     return true;
 }
 
 DayTime Replay::firstTime() const {
-    return haveFirst_ ? localTime(firstUnix_) : 0;
+    return haveFirst_ ? dayTimeFromUnixSeconds(firstUnix_) : 0;
 }
 
-DayTime Replay::localTime(double unixSeconds) const {
-    // The offset of local time from UTC, re-read once a minute of the recording: cheaper
-    // than a time-zone lookup for every line.
-    if (unixSeconds - offsetReadAt_ > 60.0 || unixSeconds < offsetReadAt_) {
-        offsetDays_ =
-            dayTimeFromUnixSeconds(unixSeconds) - (25569.0 + unixSeconds / kSecondsPerDay);
-        offsetReadAt_ = unixSeconds;
-    }
-    return 25569.0 + unixSeconds / kSecondsPerDay + offsetDays_;
+void Replay::reportSkippedLines() {
+    const int64_t skipped = reader_.skippedLines();
+    if (skipped == skippedReported_) return;
+    station_.memo1.add("### replay: " + std::to_string(skipped - skippedReported_) +
+                       " lines longer than " + std::to_string(ReplayFileReader::kMaxLineBytes) +
+                       " bytes skipped");
+    skippedReported_ = skipped;
 }
 
 void Replay::setClock(double unixSeconds) {
     Clock& clock = station_.clock;
-    const DayTime t = localTime(unixSeconds);
+    const DayTime t = dayTimeFromUnixSeconds(unixSeconds);
     // The first line sets the clock; from then on it only moves forward, also over a line
     // out of order.
     if (!clockSet_ || t > clock.now()) clock.set(t);
@@ -125,10 +233,15 @@ bool Replay::readPending() {
         ++passes_;
         shift_ += (lastUnix_ - firstUnix_) + kLoopGapSeconds;
         linesThisPass_ = 0;
+        reportSkippedLines();
         reader_.rewind();
         havePending_ = reader_.next(pending_);
     }
     if (!havePending_) return false;
+    if (pending_.timeOutOfRange && !badTimeReported_) {
+        badTimeReported_ = true;
+        station_.memo1.add("### replay: a time out of range is taken as no time");
+    }
     ++linesThisPass_;
     if (pending_.hasTime && passes_ == 0) {
         if (!haveFirst_) {
@@ -198,6 +311,7 @@ bool Replay::Workoff() {
         // The last line is in: cut the frames still waiting behind it, since no decoder
         // sends more to push them out.
         ended_ = true;
+        reportSkippedLines();
         reader_.close();
         if (speed_ == 0) station_.cycle.setTimer1Interval(MainCycle::kIntervalMs);
         finished_ = intake.flushSerial() == CutResult::AllCut;

@@ -21,19 +21,23 @@ class Station;
 // One line of a recording split into its time and its chunk.
 struct ReplayLine {
     bool hasTime = false;
+    bool timeOutOfRange = false;  // a time stood there, but none a recording can hold
     double unixSeconds = 0;
     std::string_view chunk;  // the rest of the line, without the line end
 };
 
 // Splits one line (with or without its line end). A line that does not start with a
-// decimal number followed by one blank has no time; all of it is the chunk.
+// decimal number followed by one blank has no time; all of it is the chunk. A number past
+// kLatestUnixSeconds is no time either (timeOutOfRange); the chunk is what follows it.
 ReplayLine splitReplayLine(std::string_view line);
 
-// Reads a recording line by line. Lines longer than kMaxLineBytes are skipped, so a file
+// Reads a recording in blocks and hands it out line by line. Lines longer than
+// kMaxLineBytes are skipped and counted (or handed out in pieces without a time), so a file
 // that is no recording cannot make the reader grow without bound.
 class ReplayFileReader {
   public:
     static constexpr std::size_t kMaxLineBytes = 65536;
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
 
     ReplayFileReader();
     ~ReplayFileReader();
@@ -41,18 +45,38 @@ class ReplayFileReader {
     ReplayFileReader& operator=(const ReplayFileReader&) = delete;
 
     bool open(const std::string& path);
+    // Reads from a descriptor that stays open (standard input); no rewind.
+    void openDescriptor(int fd);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
+    // Long lines are handed out in pieces of kMaxLineBytes without a time, not skipped.
+    void passLongLines(bool pass) { passLongLines_ = pass; }
     // The next line that is not empty; false at the end of the file. The chunk points into
     // the reader's buffer and stays valid until the next call.
     bool next(ReplayLine& line);
     void rewind();
+    // Lines skipped for their length.
     int64_t skippedLines() const { return skipped_; }
+    // Lines whose time was out of range.
+    int64_t outOfRangeTimes() const { return outOfRange_; }
+    // Blocks read so far: lines of one block arrived together.
+    int64_t blocksRead() const { return blocks_; }
+    bool readFailed() const { return failed_; }
 
   private:
-    std::FILE* file_ = nullptr;
+    bool fill();
+
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool passLongLines_ = false;
+    bool inLongLine_ = false;  // the rest of a long line is still to be passed over
+    bool atEof_ = false;
+    bool failed_ = false;
     std::vector<char> buffer_;
+    std::size_t begin_ = 0, end_ = 0;  // the bytes not yet handed out
     int64_t skipped_ = 0;
+    int64_t outOfRange_ = 0;
+    int64_t blocks_ = 0;
 };
 
 // The replay as the decoder port of the main cycle. Each cycle covers 16 ms of the
@@ -89,7 +113,7 @@ class Replay : public SerialSourceOutlet {
     bool readPending();
     void feedPending();
     void setClock(double unixSeconds);
-    DayTime localTime(double unixSeconds) const;
+    void reportSkippedLines();
 
     Station& station_;
     ReplayFileReader reader_;
@@ -111,9 +135,9 @@ class Replay : public SerialSourceOutlet {
     int64_t linesThisPass_ = 0;
     int64_t linesFed_ = 0;
 
-    std::string feed_;               // the chunk with its line end, reused
-    mutable double offsetDays_ = 0;  // local time minus UTC, re-read once a minute
-    mutable double offsetReadAt_ = -1e18;
+    std::string feed_;  // the chunk with its line end, reused
+    bool badTimeReported_ = false;
+    int64_t skippedReported_ = 0;
 };
 
 }  // namespace aerotrace

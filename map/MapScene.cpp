@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "map/ScenePainter.h"
@@ -34,6 +35,8 @@ void MapScene::zeichne(bool rebuildStatic) {
         picture_ = QImage(w, h, QImage::Format_RGB32);
         cacheValid_ = false;
     }
+    // Out of memory for the picture: nothing to draw on; the next drawing tries again.
+    if (picture_.isNull()) throw std::runtime_error("no memory for the map picture");
     // The picture is drawn in place: a failed drawing shows at the next one that succeeds.
     if (rebuildStatic || !cacheValid_) {
         {
@@ -42,6 +45,7 @@ void MapScene::zeichne(bool rebuildStatic) {
             drawStatic(p);
         }
         staticCache_ = picture_.copy();
+        if (staticCache_.isNull()) throw std::runtime_error("no memory for the map picture");
         cacheValid_ = true;
         tracksValid_ = false;
         ++staticRebuilds_;

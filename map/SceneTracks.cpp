@@ -2,6 +2,7 @@
 // drawings. Tracks only grow between two changes of the view, so each drawing adds the
 // segments to their newest points instead of drawing half a million points again.
 #include <algorithm>
+#include <stdexcept>
 
 #include "map/MapScene.h"
 #include "map/ScenePainter.h"
@@ -55,6 +56,7 @@ void MapScene::updateTracks() {
     const int w = picture_.width(), h = picture_.height();
     if (!tracksValid_) {
         trackCache_ = staticCache_.copy();
+        if (trackCache_.isNull()) throw std::runtime_error("no memory for the map picture");
         std::fill(drawnTracks_.begin(), drawnTracks_.end(), DrawnTrack{});
         tracksByAltitude_ = station_.view.options.colourByAltitude;
         tracksValid_ = true;

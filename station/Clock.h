@@ -17,7 +17,7 @@ public:
     // clock for every table lookup and output line cost more than decoding the frame.
     void hold() {
         held_ = true;
-        heldTime_ = wallNow();
+        if (!fixed_) heldTime_ = wallNow();  // a set clock is not read from the wall
     }
     void release() { held_ = false; }
 
@@ -27,7 +27,10 @@ public:
         fixedTime_ = t;
     }
     void advanceSeconds(double seconds) { fixedTime_ += seconds * kOneSecond; }
-    void useWallClock() { fixed_ = false; }
+    void useWallClock() {
+        fixed_ = false;
+        if (held_) heldTime_ = wallNow();
+    }
     bool isFixed() const { return fixed_; }
 
 private:
@@ -37,10 +40,6 @@ private:
     DayTime fixedTime_ = 0;
     bool held_ = false;
     DayTime heldTime_ = 0;
-    // The offset of local time from UTC, re-read once a minute: cheaper than a time-zone
-    // lookup for every frame.
-    mutable double utcOffsetDays_ = 0;
-    mutable double offsetReadAt_ = -1e9;
 };
 
 // Holds the clock for a scope.

@@ -5,6 +5,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace aerotrace {
 namespace {
@@ -33,12 +34,58 @@ void appendTwo(std::string& out, int v) {
 
 }  // namespace
 
-DayTime dayTimeFromUnixSeconds(double unixSeconds) {
+namespace {
+
+// The offset of local time from UTC at a moment, in seconds, from the time-zone rules.
+double utcOffsetSeconds(double unixSeconds) {
     const auto ms = static_cast<qint64>(std::floor(unixSeconds * 1000.0));
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
-    const double days = double(kEpoch.daysTo(local.date()));
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    const QDateTime local = utc.toLocalTime();
+    return double(utc.secsTo(QDateTime(local.date(), local.time(), Qt::UTC)));
+}
+
+// The offset changes only at the transitions of the time zone, which fall on a quarter hour;
+// it is looked up once per quarter hour and kept. Asking the rules for every frame costs a
+// look at the zone file (a stat of /etc/localtime when TZ is not set) each time. Two quarter
+// hours are kept, since a replay reads the times of its recording and the wall clock by turns.
+struct OffsetSpan {
+    double from = 1, to = 0;  // the quarter hour it holds for, in Unix seconds; empty
+    double offset = 0;
+    bool holds(double unixSeconds) const { return unixSeconds >= from && unixSeconds < to; }
+};
+thread_local OffsetSpan offsetSpans[2];
+
+}  // namespace
+
+DayTime dayTimeFromUnixSeconds(double unixSeconds) {
+    // Beyond the years 1..9999 (or not a number) there is no local time to give.
+    if (!(unixSeconds >= kEarliestUnixSeconds && unixSeconds <= kLatestUnixSeconds)) return 0;
+    double offset;
+    if (offsetSpans[0].holds(unixSeconds)) {
+        offset = offsetSpans[0].offset;
+    } else if (offsetSpans[1].holds(unixSeconds)) {
+        offset = offsetSpans[1].offset;
+        std::swap(offsetSpans[0], offsetSpans[1]);
+    } else {
+        const double from = std::floor(unixSeconds / 900.0) * 900.0;
+        const double to = from + 900.0;
+        offset = utcOffsetSeconds(unixSeconds);
+        // A transition inside this quarter hour: not kept.
+        if (utcOffsetSeconds(from) == offset && utcOffsetSeconds(to - 0.001) == offset) {
+            offsetSpans[1] = offsetSpans[0];
+            offsetSpans[0] = {from, to, offset};
+        }
+    }
+    // The local day and millisecond of the day, then the rest of the millisecond, added in
+    // the order that keeps the values the full conversion gave.
+    const auto ms = static_cast<int64_t>(std::floor(unixSeconds * 1000.0));
+    const int64_t localMs = ms + static_cast<int64_t>(offset) * 1000;
+    const int64_t dayMs = 86400000;
+    const int64_t day = localMs >= 0 ? localMs / dayMs : -((-localMs + dayMs - 1) / dayMs);
     const double fraction = (unixSeconds * 1000.0 - double(ms)) / 1000.0 / kSecondsPerDay;
-    return days + local.time().msecsSinceStartOfDay() / 1000.0 / kSecondsPerDay + fraction;
+    // 25569 days lie between 1899-12-30 and 1970-01-01.
+    return double(day + 25569) + double(localMs - day * dayMs) / 1000.0 / kSecondsPerDay +
+           fraction;
 }
 
 double unixSecondsFromDayTime(DayTime t) {

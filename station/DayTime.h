@@ -10,7 +10,12 @@ using DayTime = double;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr DayTime kOneSecond = 1.0 / kSecondsPerDay;
 
-// Unix seconds (UTC) to local DayTime, in the machine's time zone.
+// The span of Unix times that have a DayTime: the years 1 to 9999.
+constexpr double kEarliestUnixSeconds = -62135596800.0;
+constexpr double kLatestUnixSeconds = 253402300799.0;
+
+// Unix seconds (UTC) to local DayTime, in the machine's time zone; 0 (no time) outside
+// kEarliestUnixSeconds .. kLatestUnixSeconds.
 DayTime dayTimeFromUnixSeconds(double unixSeconds);
 // Local DayTime back to Unix seconds (UTC).
 double unixSecondsFromDayTime(DayTime t);

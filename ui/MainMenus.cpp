@@ -11,6 +11,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MapMenus.h"
 #include "ui/MenuBinder.h"
+#include "ui/PositionMenu.h"
 #include "ui/TableForm.h"
 #include "ui/Windows.h"
 
@@ -51,6 +52,8 @@ void MainWindow::buildMenus() {
 
     // --- File
     QMenu* file = menu(nullptr, "File1", "File");
+    addPositionItems(*file, *this, st);
+    file->addSeparator();
     m.item(file, "End1", s("End"), [this] {
         station_.decoderLink.disconnect();
         close();

@@ -2,11 +2,17 @@
 // every decoded line as the decoded-data list shows it.
 //
 //   aerotrace-decode [--binary] [--home DIR] [--log FILE] [FILE|-]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/decode/DecodeOptions.h"
 #include "intake/Replay.h"
@@ -16,58 +22,91 @@ using namespace aerotrace;
 
 namespace {
 
-// Decodes after every cut that filled the ring, so a burst never overflows it.
-void feed(Station& station, std::string_view chunk) {
+// Cuts a chunk; decodes whenever the ring fills, so a burst never overflows it.
+void cut(Station& station, std::string_view chunk) {
     while (station.intake.serialChunkArrived(chunk) == CutResult::RingFull) {
         station.decoder.Decode();
         chunk = {};
     }
+}
+
+void feed(Station& station, std::string_view chunk) {
+    cut(station, chunk);
     station.decoder.Decode();
 }
+
+bool readFailed = false;
 
 void finish(Station& station) {
     while (station.intake.flushSerial() == CutResult::RingFull) station.decoder.Decode();
     station.decoder.Decode();
 }
 
-void decodeText(Station& station, std::FILE* in) {
-    // A line of the replay form: optional Unix seconds and a blank, then the chunk.
-    std::string line;
-    for (int c;;) {
-        line.clear();
-        while ((c = std::fgetc(in)) != EOF && c != '\n') {
-            // A line this long is no recording; its bytes still go through the cutter.
-            if (line.size() >= ReplayFileReader::kMaxLineBytes) {
-                station.clock.useWallClock();
-                feed(station, line);
-                line.clear();
-            }
-            line.push_back(char(c));
-        }
-        if (line.empty() && c == EOF) break;
-        const ReplayLine split = splitReplayLine(line);
-        if (split.hasTime)
-            station.clock.set(dayTimeFromUnixSeconds(split.unixSeconds));
-        else
+// Reads the replay form in blocks: optional Unix seconds and a blank, then the chunk. A line
+// with a time sets the clock to it; one without takes the time its block was read. The
+// frames are decoded as the station's cycle decodes a replay: all those of one cycle's
+// stretch of the recording together, at the time of the last of them.
+void decodeText(Station& station, ReplayFileReader& reader) {
+    constexpr DayTime kCycle = MainCycle::kIntervalMs / 1000.0 * kOneSecond;
+    std::string chunk;
+    chunk.reserve(ReplayFileReader::kMaxLineBytes + 2);
+    int64_t wallBlock = -1;
+    DayTime cycleStart = 0;
+    bool badTimeReported = false;
+    for (ReplayLine line; reader.next(line);) {
+        DayTime t;
+        if (line.hasTime) {
+            t = dayTimeFromUnixSeconds(line.unixSeconds);
+        } else if (reader.blocksRead() != wallBlock) {
+            wallBlock = reader.blocksRead();
             station.clock.useWallClock();
-        std::string chunk(split.chunk);
+            t = station.clock.now();
+        } else {
+            t = station.clock.now();
+        }
+        if (!(t >= cycleStart && t - cycleStart < kCycle)) {
+            station.decoder.Decode();
+            cycleStart = t;
+        }
+        station.clock.set(t);
+        if (line.timeOutOfRange && !badTimeReported) {
+            badTimeReported = true;
+            station.memo1.add("### replay: a time out of range is taken as no time");
+        }
+        chunk.assign(line.chunk);
         chunk += "\r\n";
-        feed(station, chunk);
-        if (c == EOF) break;
+        cut(station, chunk);
     }
+    station.decoder.Decode();
 }
 
-void decodeBinary(Station& station, std::FILE* in) {
+void decodeBinary(Station& station, int fd) {
     // A binary recording carries only the decoder's tick counts. The clock starts now and
     // then follows the frames' tag times, so a recording decodes as fast as it reads and its
     // frames keep their spacing, instead of every tag seeming to run ahead of its arrival.
     station.clock.set(station.clock.now());
-    char buffer[96];  // a few frames, so the clock moves on between them
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-        feed(station, std::string_view(buffer, n));
-        const DayTime newest = station.decoder.context().frame.time;
-        if (newest > station.clock.now()) station.clock.set(newest);
+    std::vector<char> block(ReplayFileReader::kBlockBytes);
+    constexpr std::size_t kPiece = 96;  // a few frames, so the clock moves on between them
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) readFailed = true;
+            return;
+        }
+        for (std::size_t at = 0; at < std::size_t(got); at += kPiece) {
+            feed(station,
+                 std::string_view(block.data() + at, std::min(kPiece, std::size_t(got) - at)));
+            const DayTime newest = station.decoder.context().frame.time;
+            if (newest > station.clock.now()) station.clock.set(newest);
+        }
     }
+}
+
+// One line to a stream that only this thread writes.
+void writeLine(std::FILE* out, std::string_view line) {
+    fwrite_unlocked(line.data(), 1, line.size(), out);
+    putc_unlocked('\n', out);
 }
 
 }  // namespace
@@ -85,10 +124,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::FILE* in = stdin;
+    ReplayFileReader reader;
+    reader.passLongLines(true);  // their bytes still go through the cutter
+    int fd = STDIN_FILENO;
     if (options.input != "-") {
-        in = std::fopen(options.input.c_str(), "rb");
-        if (!in) {
+        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             std::fprintf(stderr, "aerotrace-decode: can not read %s: %s\n", options.input.c_str(),
                          std::strerror(errno));
             return 2;
@@ -101,14 +142,8 @@ int main(int argc, char** argv) {
     auto station = std::make_unique<Station>(kDecodeSlots, home);
     station->memo1.setKeepLines(false);
     station->memo2.setKeepLines(false);
-    station->memo1.setListener([](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    });
-    station->memo2.setListener([](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    });
+    station->memo1.setListener([](std::string_view line) { writeLine(stderr, line); });
+    station->memo2.setListener([](std::string_view line) { writeLine(stdout, line); });
     if (!applyDecodeOptions(*station, options, error)) {
         std::fprintf(stderr, "aerotrace-decode: %s\n", error.c_str());
         return 2;
@@ -117,13 +152,14 @@ int main(int argc, char** argv) {
     if (options.binary) {
         station->options.decoderType = DecoderType::Beast;
         station->options.beastBinaryFormat = true;
-        decodeBinary(*station, in);
+        decodeBinary(*station, fd);
     } else {
-        decodeText(*station, in);
+        reader.openDescriptor(fd);
+        decodeText(*station, reader);
+        readFailed = readFailed || reader.readFailed();
     }
     finish(*station);
-    const bool readFailed = std::ferror(in);
-    if (in != stdin) std::fclose(in);
+    if (fd != STDIN_FILENO) ::close(fd);
     station->logs.StopLog();
     std::fflush(stdout);
     if (station->logs.mainFailed()) {

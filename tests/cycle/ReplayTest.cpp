@@ -44,6 +44,22 @@ TEST(SplitReplayLine, TimeAndChunk) {
     }
 }
 
+TEST(SplitReplayLine, TimeBeyondTheCalendarIsNoTimeAndTheFrameStays) {
+    for (const char* line : {"1000000000000000000000 *8D4840D6202CC371C32CE0576098;",
+                             "10000000000000000.5 *8D4840D6202CC371C32CE0576098;",
+                             "253402300800 *8D4840D6202CC371C32CE0576098;"}) {
+        SCOPED_TRACE(line);
+        const ReplayLine split = splitReplayLine(line);
+        EXPECT_FALSE(split.hasTime);
+        EXPECT_TRUE(split.timeOutOfRange);
+        EXPECT_TRUE(split.chunk.starts_with("*8D4840D6202CC371C32CE0576098;"));
+    }
+    // Far more digits than a double holds, yet a time of 2015.
+    const ReplayLine precise = splitReplayLine("1446332400.1250000000000000000001 *AB;");
+    EXPECT_TRUE(precise.hasTime);
+    EXPECT_DOUBLE_EQ(precise.unixSeconds, 1446332400.125);
+}
+
 class ReplayTest : public CycleFixture {
   protected:
     std::string writeRecording(const std::string& name, const QByteArray& text) {
@@ -212,6 +228,69 @@ TEST_F(ReplayTest, JunkAndOverlongLinesAreSkipped) {
     ASSERT_TRUE(r.finished());
     EXPECT_EQ(station->counters.localFrameCount, 2);
     EXPECT_TRUE(station->intake.serialRx.text.empty());
+    EXPECT_TRUE(station->memo1.contains("### replay: 1 lines longer than 65536 bytes skipped"));
+}
+
+TEST_F(ReplayTest, TimesBeyondTheCalendarAreNoTimeAndSaidOnce) {
+    // A time of 1e21 s once left the replay waiting for it for good.
+    const std::string path =
+        writeRecording("hostile.rec",
+                       "1000.0 *8D4840D6202CC371C32CE0576098;\n"
+                       "1000000000000000000000 *8D4840D6202CC371C32CE0576098;\n"
+                       "10000000000000000 *8D4840D6202CC371C32CE0576098;\n"
+                       "1000.5 *8D4840D6202CC371C32CE0576098;\n");
+    Replay r(*station);
+    station->cycle.serialSource = &r;
+    ASSERT_TRUE(r.open(path, 1, false));
+    EXPECT_LT(runToEnd(r, 1000), 100);
+    ASSERT_TRUE(r.finished());
+    EXPECT_EQ(station->counters.localFrameCount, 4);
+    EXPECT_NEAR((station->clock.now() - dayTimeFromUnixSeconds(1000.5)) * kSecondsPerDay, 0, 0.1);
+    int said = 0;
+    for (const std::string& line : station->memo1.lines())
+        said += line == "### replay: a time out of range is taken as no time";
+    EXPECT_EQ(said, 1);
+}
+
+TEST_F(ReplayTest, ReaderHandsOutEveryLineAcrossItsBlocksAndBoundsLongOnes) {
+    // Lines across several blocks, one exactly as long as a line may be, two longer.
+    QByteArray text;
+    int lines = 0;
+    auto numbered = [&](int n) {
+        return QByteArray::number(1000 + n) + " *" + QByteArray::number(n) + ";";
+    };
+    for (; text.size() < int(ReplayFileReader::kBlockBytes) * 2; ++lines)
+        text += numbered(lines) + "\r\n";
+    text += QByteArray(ReplayFileReader::kMaxLineBytes, 'L') + "\r\n";
+    text += QByteArray(ReplayFileReader::kMaxLineBytes + 1, 'X') + "\r\n";
+    text += numbered(lines++) + "\n";
+    text += QByteArray(3 * ReplayFileReader::kMaxLineBytes, 'Y') + "\n";
+    text += numbered(lines++);  // no line end
+    const std::string path = writeRecording("blocks.rec", text);
+
+    for (const bool pass : {false, true}) {
+        SCOPED_TRACE(pass ? "long lines passed on" : "long lines skipped");
+        ReplayFileReader reader;
+        reader.passLongLines(pass);
+        ASSERT_TRUE(reader.open(path));
+        std::vector<std::string> timed;
+        std::size_t longest = 0, untimedBytes = 0;
+        for (ReplayLine line; reader.next(line);) {
+            longest = std::max(longest, line.chunk.size());
+            if (line.hasTime)
+                timed.push_back(std::to_string(int(line.unixSeconds) - 1000) + " " +
+                                std::string(line.chunk));
+            else
+                untimedBytes += line.chunk.size();
+        }
+        ASSERT_EQ(timed.size(), std::size_t(lines));
+        for (int i = 0; i < lines; ++i)
+            EXPECT_EQ(timed[i], std::to_string(i) + " *" + std::to_string(i) + ";");
+        EXPECT_EQ(longest, ReplayFileReader::kMaxLineBytes);
+        EXPECT_EQ(reader.skippedLines(), 2);
+        EXPECT_EQ(untimedBytes,
+                  pass ? 5 * ReplayFileReader::kMaxLineBytes + 1 : ReplayFileReader::kMaxLineBytes);
+    }
 }
 
 TEST_F(ReplayTest, MissingFileIsReported) {

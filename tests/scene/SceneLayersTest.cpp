@@ -135,5 +135,38 @@ TEST_F(SceneLayersTest, BackgroundPictureIsStretchedToItsAnchorAndDroppedWhenMov
     EXPECT_EQ(bgrAt(cx, cy), options.colours.background);
 }
 
+// Zoom and centre at their limits: every layer drawn without a fault, texts without NaN.
+TEST_F(SceneLayersTest, ViewAtItsLimitsDrawsSafely) {
+    options = ViewOptions{};
+    options.rangeRings = options.maximumRange = true;
+    options.label = LabelFormat::FourLines;
+    for (int lon = -170; lon <= 170; lon += 20)
+        addAircraft(0x3C1000 + lon + 170, {{89.9, double(lon), 30000}}, 45, 480);
+    struct Case {
+        double lat, lon;  // degrees
+        int zoomLevel;
+    };
+    const Case cases[] = {{90, 0, MapView::kMinZoomLevel},
+                          {-90, 180, MapView::kMaxZoomLevel},
+                          {89.99, -180, MapView::kMaxZoomLevel},
+                          {0, 179.999, MapView::kMinZoomLevel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lat);
+        view.setCenter(c.lat * kDeg, c.lon * kDeg);
+        view.setZoomLevel(c.zoomLevel);
+        render();
+        view.Image1MouseMove(0, 0, false, false);
+        view.Image1MouseMove(view.surfaceWidth / 2, view.surfaceHeight / 2, false, false);
+        for (const std::string& text : view.texts.statusPanel)
+            EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+        EXPECT_EQ(scene.picture().size(), QSize(view.surfaceWidth, view.surfaceHeight));
+    }
+    // A drag far beyond the pole keeps the centre a number.
+    scene.Image1MouseDown(1, 1);
+    view.Image1MouseMove(1, 100000, true, false);
+    EXPECT_TRUE(std::isfinite(view.CenterLat));
+    render();
+}
+
 }  // namespace
 }  // namespace aerotrace::test

@@ -1,8 +1,11 @@
-#include "station/DayTime.h"
-
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <cmath>
+#include <ctime>
+
 #include "station/Clock.h"
+#include "station/DayTime.h"
 
 using namespace aerotrace;
 
@@ -35,4 +38,45 @@ TEST(Clock, WallClockIsNearTheSystemTime) {
     Clock clock;
     const double unixNow = double(time(nullptr));
     EXPECT_NEAR(unixSecondsFromDayTime(clock.now()), unixNow, 2.0);
+}
+
+// Local time is worked out from a kept offset; it must still follow the zone's transitions,
+// whatever order the times come in.
+TEST(DayTime, LocalTimeFollowsTheZoneAcrossItsTransitions) {
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")))
+        GTEST_SKIP() << "no zone data";
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    // Summer time began on 2026-03-29 at 01:00 UTC; 00:59 and 01:14 UTC share a quarter hour
+    // with neither the one before nor the one after.
+    const double transition = 1774746000;
+    struct Case {
+        double unixSeconds;
+        const char* local;
+    };
+    const Case cases[] = {
+        {transition - 1, "2026/03/29 01:59:59.000"},
+        {transition + 1, "2026/03/29 03:00:01.000"},
+        {transition - 901, "2026/03/29 01:44:59.000"},
+        {transition + 899, "2026/03/29 03:14:59.000"},
+        {1446332400.125, "2015/11/01 00:00:00.125"},
+        {transition - 1, "2026/03/29 01:59:59.000"},
+        {transition + 1, "2026/03/29 03:00:01.000"},
+    };
+    for (const Case& c : cases) {
+        const DayTime t = dayTimeFromUnixSeconds(c.unixSeconds);
+        EXPECT_EQ(formatDate(t) + " " + formatTimeMs(t), c.local) << std::fixed << c.unixSeconds;
+    }
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
+}
+
+TEST(DayTime, TimesBeyondTheCalendarAreNoTime) {
+    for (double seconds : {1e16, 1e21, -1e16, 253402300800.0, std::nan("")})
+        EXPECT_EQ(dayTimeFromUnixSeconds(seconds), 0) << seconds;
+    EXPECT_NE(dayTimeFromUnixSeconds(253402300799.0), 0);
 }

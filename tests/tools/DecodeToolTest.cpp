@@ -135,6 +135,19 @@ TEST_F(DecodeTool, PairIsJudgedByTheTimesOfItsOwnLines) {
     }
 }
 
+TEST_F(DecodeTool, TimesBeyondTheCalendarAreNoTimeAndSaidOnce) {
+    const ToolRun run = decode({"--home", homeArg(), "-"},
+                               "1e21 *8D4840D6202CC371C32CE0576098;\n"
+                               "1000000000000000000000 *8D4840D6202CC371C32CE0576098;\n"
+                               "10000000000000000 *8D4840D6202CC371C32CE0576098;\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines.size(), 3u);  // "1e21" is no time: all of that line is its chunk
+    const std::string said = "### replay: a time out of range is taken as no time";
+    const std::size_t first = run.errors.find(said);
+    ASSERT_NE(first, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(said, first + 1), std::string::npos);
+}
+
 TEST_F(DecodeTool, LogOptionWritesOneMainLogLinePerFrame) {
     const QString log = home.filePath("frames.log");
     const ToolRun run = decode({"--home", homeArg(), "--log", log, "-"},
