@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "map/StartupData.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -180,14 +181,13 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
 
     centreMainWindow(station);
 
-    station.airframes.LoadJets(false);
-    station.airframes.LoadJets(true);
-    station.airframes.Loadicao24();
+    loadDataFiles(station);
 
     resetRunState(station);
     resetWindowPlaces(station);
 
     station.initFile.LoadInit();
+    loadDataFilesAfterSettings(station);  // after the settings file: its town size applies
 
     station.positions.applyStartPosition();
     station.windows.maximized = station.windows.startMaximized;

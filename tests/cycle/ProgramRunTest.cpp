@@ -78,7 +78,10 @@ TEST_F(ProgramRunTest, WindowReplaysTheSameRecording) {
     // With a window, a missing data file is a message box that waits for its OK: give the
     // program empty ones.
     QDir(home.path()).mkpath(QStringLiteral("extra"));
-    for (const char* name : {"extra/icao24plus.txt", "extra/state_icao24.txt"}) {
+    QDir(home.path()).mkpath(QStringLiteral("ssb1"));
+    for (const char* name :
+         {"extra/icao24plus.txt", "extra/state_icao24.txt", "extra/world1.txt",
+          "extra/GlobalAirportDatabase_dos.txt", "extra/citys.txt", "ssb1/radarsites.txt"}) {
         QFile file(home.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
