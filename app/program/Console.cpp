@@ -7,8 +7,9 @@
 namespace aerotrace {
 
 void Console::writeLine(std::FILE* out, std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
+    // Only the main thread writes to the terminal: no stream lock per line.
+    fwrite_unlocked(line.data(), 1, line.size(), out);
+    putc_unlocked('\n', out);
     if (out == stdout) checkOutput();
     if (!flush_.isActive()) flush_.start();
 }
@@ -48,7 +49,7 @@ void Console::flush() {
 }
 
 void Console::checkOutput() {
-    if (outputGone_ || !std::ferror(stdout)) return;
+    if (outputGone_ || !ferror_unlocked(stdout)) return;
     // Like any program writing into a pipe whose reader ended, the station ends, but in
     // order: its clients are let go and its logs closed complete. What stdout still
     // buffers can not be delivered.

@@ -106,6 +106,11 @@ struct FormCase {
     bool binary;  // the form that must be read
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FormChoice : public IntakeFixture, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(FormChoice, OptionsSelectTheForm) {
@@ -149,6 +154,10 @@ struct BurstCase {
     const char* name;
     bool network, binary;
 };
+
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Burst : public IntakeFixture, public ::testing::WithParamInterface<BurstCase> {
   protected:
