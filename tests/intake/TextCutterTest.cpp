@@ -80,6 +80,18 @@ TEST_F(IntakeFixture, BrokenTaggedFrameStillSetsTheTagClock) {
     EXPECT_EQ(station.counters.timeTagSeen, 1);
 }
 
+TEST_F(IntakeFixture, FrameEndingAtTheChunksEndWaitsWhateverFollowsInMemory) {
+    // The chunk is a view into a larger buffer: the ";" behind its end has not arrived.
+    const std::string received = "*" + kShort + ";" + kTag + kLong + ";";
+    intake.serialChunkArrived(std::string_view(received).substr(0, 15));
+    EXPECT_TRUE(drainHex().empty());
+    intake.serialChunkArrived(std::string_view(received).substr(15, 1 + 41));
+    EXPECT_EQ(drainHex(), std::vector<std::string>{kShort});
+    intake.serialChunkArrived(std::string_view(received).substr(57));
+    EXPECT_EQ(drainHex(), std::vector<std::string>{kLong});
+    EXPECT_EQ(intake.serialRx.text, "");
+}
+
 TEST_F(IntakeFixture, TagBrokenByALineEndSetsNoTagClock) {
     TrxString rx = buffer("@000000B7\r\n*" + kShort + ";");
     intake.cutFrames(rx, false, false);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -197,6 +198,20 @@ TEST_F(DecodeTool, AirportFileWithoutLineEndsIsReadInBoundedMemory) {
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 256L * 1024) << "kB at the peak";
+}
+
+TEST_F(DecodeTool, LogThatCannotBeWrittenFailsTheRun) {
+    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::string frames;
+    for (int i = 0; i < 3000; ++i) frames += "*8D4840D6202CC371C32CE0576098;\n";
+    const ToolRun run =
+        decode({"--home", homeArg(), "--log", "/dev/full", "-"}, QByteArray::fromStdString(frames));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.lines.size(), 3000u);  // the decoding itself went on
+    const std::string failure = "### can not write log file /dev/full - No space left on device";
+    const std::size_t at = run.errors.find(failure);
+    ASSERT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(failure, at + 1), std::string::npos) << "said once";
 }
 
 }  // namespace
