@@ -23,8 +23,11 @@ struct ToolRun {
     std::string errors;              // standard error
 };
 
-ToolRun decode(const QStringList& arguments, const QByteArray& input = {}) {
+// workingFolder: where the tool runs (names of data files are tried there first).
+ToolRun decode(const QStringList& arguments, const QByteArray& input = {},
+               const QString& workingFolder = {}) {
     QProcess process;
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     process.start(kTool, arguments);
     EXPECT_TRUE(process.waitForStarted());
     process.write(input);
@@ -71,7 +74,8 @@ TEST_F(DecodeTool, WrongOptionExitsWithTwo) {
 }
 
 TEST_F(DecodeTool, MissingDataFilesAreReportedOnceAndDecodingGoesOn) {
-    const ToolRun run = decode({"--home", homeArg(), QString::fromStdString(kTraffic + "/short_flights.rec")});
+    const ToolRun run = decode({"--home", homeArg(), QString::fromStdString(kTraffic + "/short_flights.rec")},
+                               {}, homeArg());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GT(run.lines.size(), 400u);
     const std::string missing = "###load error: " + homeArg().toStdString() + "/extra/icao24plus.txt";
@@ -170,6 +174,16 @@ TEST_F(DecodeTool, AirportFileIsReadAndCounted) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("1 Airports loaded"), std::string::npos) << run.errors;
     EXPECT_EQ(decode({"--airports", home.filePath("none.txt"), "-"}).exitCode, 2);
+}
+
+TEST_F(DecodeTool, AirportsOfTheProgramFolderAreLoadedWithoutTheOption) {
+    QDir(home.path()).mkpath(QStringLiteral("extra"));
+    writeFile(home.filePath("extra/GlobalAirportDatabase_dos.txt"),
+              "EDDL:DUS:DUSSELDORF:DUSSELDORF:GERMANY:051:017:021:N:006:046:005:E:00147\r\n"
+              "EDDK:CGN:KOLN:KOLN:GERMANY:050:052:000:N:007:008:000:E:00302\r\n");
+    const ToolRun run = decode({"--home", homeArg(), "-"}, "", home.filePath("extra"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("2 Airports loaded"), std::string::npos) << run.errors;
 }
 
 // A file that is no airport file and has no line end in half a gigabyte (a sparse file, so
