@@ -51,6 +51,7 @@ void InitFile::applyText(std::string_view text) {
         if (line.ends_with('\r')) line.remove_suffix(1);
 
         if (!initfile::parseSettingLine(line, setting)) continue;
+        if (pinned_.contains(setting.key)) continue;
         if (const InitKey* key = findKey(setting.key)) key->read(station_, setting);
     }
 }

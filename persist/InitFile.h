@@ -4,6 +4,7 @@
 // bound to the data of the part that owns the setting (persist/InitKeys.cpp lists them in
 // file order); the syntax is persist/InitFileFormat.h.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ class InitFile {
 
     std::string path() const;
 
+    // Keys whose setting the command line gave for this run: their lines are not applied, so
+    // the given value holds, and the next save records it.
+    void pin(std::string_view key) { pinned_.emplace(key); }
+
     KeptSettings kept;
 
     // Whether the two servers were on when shut-down stopped them: "ServerActive" and
@@ -44,6 +49,7 @@ class InitFile {
 
   private:
     Station& station_;
+    std::set<std::string, std::less<>> pinned_;
 };
 
 }  // namespace aerotrace

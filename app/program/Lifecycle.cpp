@@ -75,7 +75,6 @@ void resetRunState(Station& station) {
     station.initFile.kept.watch = {};
     station.intake.serialRx.clear();
     station.intake.netRx.clear();
-    station.decoderLink.settings.port.baudRate = 115200;
     station.decoderLink.settings.i2cCode.bytes[0] = 0;
     station.view.cacheCenterLat();
     station.view.setZoomLevel(56);

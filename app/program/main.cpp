@@ -61,6 +61,18 @@ void storeMainWindowPlace(const QWidget& window, aerotrace::WindowPlaces& places
     places.maximized = window.isMaximized();
 }
 
+// What the command line gives for this run wins over the settings file.
+void pinCommandLineSettings(const aerotrace::ProgramOptions& options, aerotrace::InitFile& file) {
+    if (!options.serial.port.empty()) file.pin("ComPort");
+    if (options.serial.baudRate > 0) file.pin("CustomBaudRate");
+    if (options.serial.decoder)
+        for (const char* key :
+             {"DecoderKestrel", "DecoderGNS5890", "DecoderRxcontrol", "DecoderBeast"})
+            file.pin(key);
+    if (options.serverPort > 0) file.pin("ServerPort");
+    if (options.rawServerPort > 0) file.pin("RAWServerPort");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
     if (options.serverPort > 0) station->network.serverPort = options.serverPort;
     if (options.rawServerPort > 0) station->network.rawServerPort = options.rawServerPort;
+    pinCommandLineSettings(options, station->initFile);
     std::unique_ptr<aerotrace::Console> console;
     if (options.headless) {
         console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);

@@ -135,6 +135,20 @@ TEST_F(StartUpTest, RegionOfTheSettingsLoadsWhenItsFilesAreThere) {
     EXPECT_NE(saved.find(line("MapsEuWest", "1") + line("MapsEuUK", "1")), std::string::npos);
 }
 
+TEST_F(StartUpTest, SettingsGivenOnTheCommandLineWinOverTheFile) {
+    writeSettings(line("ComPort", "\"ttyUSB7\"") + line("CustomBaudRate", "9600") +
+                  line("ClientPort", "31001"));
+    auto run = newRun();
+    run->decoderLink.settings.port.name = "/dev/pts/9";  // --serial, --baud
+    run->decoderLink.settings.port.baudRate = 921600;
+    run->initFile.pin("ComPort");
+    run->initFile.pin("CustomBaudRate");
+    ASSERT_TRUE(start(*run));
+    EXPECT_EQ(run->decoderLink.settings.port.name, "/dev/pts/9");
+    EXPECT_EQ(run->decoderLink.settings.port.baudRate, 921600);
+    EXPECT_EQ(run->network.clientPort, 31001);  // the rest of the file applies
+}
+
 TEST_F(StartUpTest, ConnectAtStartIsTriedAndRecorded) {
     auto run = newRun();
     run->decoderLink.settings.port.name = home.path().toStdString() + "/no-such-port";
