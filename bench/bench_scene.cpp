@@ -7,14 +7,24 @@
 //   /0 "Live": before each redraw 800 aircraft gained a position (untimed), as in a live
 //   cycle with a redraw every 51 cycles; /1 "AllTracks": every track drawn anew at each redraw,
 //   as after a change of the view (the static layer itself not redrawn).
+// - BM_LiveCycle: main cycles of the whole station replaying a recording of 1,000 aircraft at
+//   its own pace (10,000 frames/s: 160 frames a cycle) after a minute of warm-up, with the
+//   map scene drawing (/1) and without it (/0): the time of each cycle, its 95th percentile
+//   and its longest. Run by bench/scene_cycle.sh, which makes the recording:
+//     AEROTRACE_BENCH_RECORDING=FILE bench_scene --benchmark_filter=LiveCycle
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <random>
+#include <vector>
 
+#include "intake/Replay.h"
 #include "map/MapScene.h"
 #include "station/Station.h"
 
@@ -58,6 +68,7 @@ struct SceneStation {
     QTemporaryDir dir;
     Station station{16384, dir.path().toStdString() + "/"};
     MapScene scene{station};
+    MapOutlet* noScene = station.outlets.map;
     SceneStation() {
         station.outlets.map = &scene;
         station.view.surfaceWidth = 633;
@@ -134,6 +145,46 @@ void BM_AircraftLayer(benchmark::State& state) {
     state.counters["track_rebuilds"] = s.scene.trackRebuilds();
 }
 BENCHMARK(BM_AircraftLayer)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void BM_LiveCycle(benchmark::State& state) {
+    const char* path = std::getenv("AEROTRACE_BENCH_RECORDING");
+    if (!path) {
+        state.SkipWithError("set AEROTRACE_BENCH_RECORDING (bench/scene_cycle.sh)");
+        return;
+    }
+    const bool withMap = state.range(0) == 1;
+    SceneStation s;
+    Station& station = s.station;
+    if (!withMap) station.outlets.map = s.noScene;
+    station.memo1.setKeepLines(false);
+    station.memo2.setKeepLines(false);
+    Replay replay(station);
+    station.cycle.serialSource = &replay;
+    if (!replay.open(path, 1.0, false)) {
+        state.SkipWithError("cannot read the recording");
+        return;
+    }
+    station.cycle.reset();
+    for (int i = 0; i < 3750 && !replay.finished(); ++i) station.cycle.Timer1Timer();
+    std::vector<double> cycleMs;
+    cycleMs.reserve(4000);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        station.cycle.Timer1Timer();
+        cycleMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(cycleMs.begin(), cycleMs.end());
+    int used = 0;
+    for (int slot = 0; slot <= station.planes.maxSlot(); ++slot) used += station.planes[slot].used;
+    state.SetLabel(withMap ? "with the map" : "without the map");
+    state.counters["p95_ms"] = cycleMs[cycleMs.size() * 95 / 100];
+    state.counters["max_ms"] = cycleMs.back();
+    state.counters["aircraft"] = used;
+    state.counters["map_drawings"] = s.scene.staticRebuilds() + 0.0;
+}
+BENCHMARK(BM_LiveCycle)->DenseRange(0, 1)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "decoder/RawClient.h"
 
-#include <QTcpSocket>
 #include <sys/socket.h>
+
+#include <QTcpSocket>
+#include <algorithm>
 
 #include "net/SocketErrorCode.h"
 #include "station/Station.h"
@@ -49,6 +51,7 @@ void RawClient::RawClientStartStop() {
         return;
     }
     rawClientActive_ = true;
+    everConnected_ = false;
     openSocket();
     setToolButtonImage(20);
     station_.cycle.enableTimer1(true);
@@ -103,20 +106,27 @@ void RawClient::ClientSocketConnect() {
     // connection always), so a steady stream waits for the cycle without waking it.
     setReadThreshold();
     if (Timer2.isActive()) {
-        station_.memo1.add("Client: reconnected");
+        station_.memo1.add(everConnected_ ? "Client: reconnected" : "Client: connected");
         Timer2.stop();
         setToolButtonImage(20);
     } else {
         station_.memo1.add("Client: connected");
     }
+    everConnected_ = true;
 }
 
 void RawClient::ClientSocketDisconnect() {
     // Nothing more follows what the station sent before it went: cut its last frames now,
     // which the cutter otherwise keeps until more bytes arrive (the next connection's, with
-    // their arrival time), and drop a frame it left half sent.
-    if (socket_->isOpen()) ClientSocketRead();
+    // their arrival time), and drop a frame it left half sent. What still waits in the
+    // socket is read, cut and decoded in turns, so none of it overflows the buffers.
     Intake& intake = station_.intake;
+    if (socket_->isOpen()) {
+        while (ClientSocketRead(readRoom()) == ReadResult::MoreWaiting) {
+            CutResult cut = intake.WorkoffNet();
+            for (; cut == CutResult::RingFull; cut = intake.cutNet()) station_.decoder.Decode();
+        }
+    }
     intake.WorkoffNet();
     while (intake.flushNet() == CutResult::RingFull) station_.decoder.Decode();
     if (rawClientActive_) {
@@ -135,6 +145,11 @@ void RawClient::ClientSocketError(int error) {
     if (Timer2.isActive()) return;
     station_.memo1.add("Client: Fehler " + std::to_string(socketErrorCode(
                                                static_cast<QAbstractSocket::SocketError>(error))));
+    // A station started before its feed waits for it as for a lost one.
+    if (keepTrying_ && rawClientActive_ && !everConnected_ && !connected()) {
+        Timer2.start();
+        setToolButtonImage(67);
+    }
 }
 
 void RawClient::setReadThreshold() {
@@ -152,21 +167,31 @@ bool RawClient::wakeOnArrival(bool on) {
 
 void RawClient::takeReceived() {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
-    if (ClientSocketRead()) return;
+    if (ClientSocketRead(readRoom()) != ReadResult::Ended) return;
     // An unbuffered socket learns of the end by the failed read, without a signal.
     ClientSocketError(int(socket_->error()));
     ClientSocketDisconnect();
 }
 
-bool RawClient::ClientSocketRead() {
-    for (;;) {
-        const qint64 got = socket_->read(chunk_.get(), kReadChunk);
-        if (got < 0) return false;
+qint64 RawClient::readRoom() const {
+    const Intake& intake = station_.intake;
+    const std::size_t held = intake.netIn.size() + intake.netRx.text.size();
+    if (held >= Intake::kBufferLimit) return 0;
+    return std::min(kReadPerCycle, qint64(Intake::kBufferLimit - held));
+}
+
+RawClient::ReadResult RawClient::ClientSocketRead(qint64 limit) {
+    while (limit > 0) {
+        const qint64 want = std::min(limit, kReadChunk);
+        const qint64 got = socket_->read(chunk_.get(), want);
+        if (got < 0) return ReadResult::Ended;
         if (got > 0)
             station_.intake.netChunkArrived(std::string_view(chunk_.get(), std::size_t(got)));
         // A short read took all there was.
-        if (got < kReadChunk) return true;
+        if (got < want) return ReadResult::AllRead;
+        limit -= got;
     }
+    return ReadResult::MoreWaiting;
 }
 
 }  // namespace aerotrace

@@ -25,6 +25,10 @@ class RawClient : public QObject, public RawClientOutlet {
     static constexpr int kReconnectIntervalMs = 1000;
     // The most one read takes; also the backlog at which the socket wakes the program.
     static constexpr qint64 kReadChunk = 64 * 1024;
+    // The most one cycle takes from the socket: some 7,000 frames, all of which the cycle
+    // cuts and decodes. What a faster sender sends waits in the socket, and TCP makes the
+    // sender wait in turn, instead of the receive buffers dropping it.
+    static constexpr qint64 kReadPerCycle = 4 * kReadChunk;
 
     explicit RawClient(Station& station);
     ~RawClient() override;
@@ -36,8 +40,9 @@ class RawClient : public QObject, public RawClientOutlet {
     void RawClientStartStop() override;
     // Opens the socket again unless it is connecting or connected; Timer2 calls it.
     void RawClientReconnect();
-    // Hands what the socket received since the last call to the network intake; notices
-    // the end of the connection.
+    // Hands what the socket received since the last call to the network intake, at most
+    // kReadPerCycle and never more than the intake's buffers hold; notices the end of the
+    // connection.
     void takeReceived() override;
     // While the cycle rests the socket wakes the program for the first byte that arrives,
     // and the client tells the cycle.
@@ -52,6 +57,9 @@ class RawClient : public QObject, public RawClientOutlet {
     bool socketOpen() const;
     // A lost connection is being re-established.
     bool reconnecting() const { return Timer2.isActive(); }
+    // A first connection that fails is tried again once a second too, its failure said
+    // once: for a station that runs unattended and may start before its feed.
+    void setKeepTrying(bool keepTrying) { keepTrying_ = keepTrying; }
 
     // `ToolButton13`: image 21 stopped, 20 running, 67 while the connection is lost;
     // `RAWClientactive1` is checked while active.
@@ -79,12 +87,17 @@ class RawClient : public QObject, public RawClientOutlet {
     void ClientSocketConnect();
     void ClientSocketDisconnect();
     void ClientSocketError(int error);
-    // Reads everything received; false once the connection has ended.
-    bool ClientSocketRead();
+    enum class ReadResult { AllRead, MoreWaiting, Ended };
+    // Reads what was received, up to limit bytes.
+    ReadResult ClientSocketRead(qint64 limit);
+    // What the intake can take now without dropping any of it, up to kReadPerCycle.
+    qint64 readRoom() const;
     void Timer2Timer() { RawClientReconnect(); }
 
     Station& station_;
     bool rawClientActive_ = false;
+    bool keepTrying_ = false;
+    bool everConnected_ = false;  // since the client was started
     int toolButtonImage_ = 21;
     QTcpSocket* socket_ = nullptr;   // created at the first start
     std::unique_ptr<char[]> chunk_;  // one read, reused

@@ -132,15 +132,27 @@ bool Intake::ringFull() const {
 }
 
 void Intake::bound(std::string& text, TrxString& rx, const char* what) {
-    if (text.size() <= kBufferLimit) return;
-    const std::size_t excess = text.size() - kBufferLimit;
-    text.erase(0, excess);
-    rx.droppedBytes += int64_t(excess);
-    if (!rx.dropReported) {
-        rx.dropReported = true;
-        station_.memo1.add(std::string("### ") + what + " input overflow, " +
-                           std::to_string(excess) + " bytes dropped");
+    if (text.size() > kBufferLimit) {
+        const std::size_t excess = text.size() - kBufferLimit;
+        text.erase(0, excess);
+        rx.droppedBytes += int64_t(excess);
+        rx.unreportedDrop += int64_t(excess);
     }
+    if (rx.unreportedDrop == 0) return;
+    const DayTime now = station_.clock.now();
+    std::string line = std::string("### ") + what + " input overflow, ";
+    if (!rx.dropReported) {
+        line += std::to_string(rx.unreportedDrop) + " bytes dropped";
+    } else if (now - rx.dropReportTime >= kDropReportSeconds / 86400.0 || now < rx.dropReportTime) {
+        line += std::to_string(rx.unreportedDrop) + " more bytes dropped (" +
+                std::to_string(rx.droppedBytes) + " in all)";
+    } else {
+        return;
+    }
+    rx.dropReported = true;
+    rx.unreportedDrop = 0;
+    rx.dropReportTime = now;
+    station_.memo1.add(line);
 }
 
 void Intake::getnextframe(const RawFrame& frame) {

@@ -23,6 +23,8 @@ struct TrxString {
     // disconnect does not reset it.
     int64_t droppedBytes = 0;
     bool dropReported = false;  // the "###" line for dropped bytes has been written
+    int64_t unreportedDrop = 0;  // dropped since the last "###" line
+    DayTime dropReportTime = 0;  // when the last "###" line was written
     void clear() {
         text.clear();
         prevTime = rxTime = 0;
@@ -54,6 +56,7 @@ class Intake {
     // A receive buffer (or netIn) never holds more than this; the oldest bytes go first.
     // Far above a burst any peer sends: 12 kB in one cycle is normal traffic.
     static constexpr std::size_t kBufferLimit = 1024 * 1024;
+    static constexpr double kDropReportSeconds = 10;
 
     explicit Intake(Station& station);
 
@@ -119,7 +122,9 @@ class Intake {
     // Appends a chunk to rx and cuts.
     CutResult appendAndCut(TrxString& rx, std::string_view chunk, bool binary, bool fromNetwork);
     bool ringFull() const;
-    // Drops the oldest bytes of text past kBufferLimit, counting them in rx.
+    // Drops the oldest bytes of text past kBufferLimit, counting them in rx. The first drop
+    // is said at once; what follows is said with its true count at most every
+    // kDropReportSeconds, so a lasting overflow neither floods Memo1 nor goes unsaid.
     void bound(std::string& text, TrxString& rx, const char* what);
     void stampArrival(TrxString& rx);
 

@@ -60,13 +60,13 @@ std::size_t Intake::cutTextFrame(std::string_view buf, TrxString& rx, bool fromN
     // Everything up to the longest frame's ";" that has arrived decides the frame.
     const std::size_t arrived = std::min(length, longEnd + 1);
     const std::size_t stop = findBreak(buf, p + 1, arrived);
+    if (stop == arrived && arrived < longEnd + 1)
+        return p;  // still arriving: drop what precedes it and wait for the rest
     std::size_t digits = 0;
     if (stop == shortEnd && buf[stop] == ';')
         digits = kShortDigits;
     else if (stop == longEnd && buf[stop] == ';')
         digits = kLongDigits;
-    else if (stop == arrived && arrived < longEnd + 1)
-        return p;  // still arriving: drop what precedes it and wait for the rest
     else if (stop <= q)
         return p + 1;  // the tag itself is broken: skip the marker
 

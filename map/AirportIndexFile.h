@@ -11,9 +11,9 @@ namespace aerotrace {
 
 class Station;
 
-// Clears the index and enters every airport of the file; Memo1 gets "##Airport" + name for
-// an airport the index cannot tell apart from another, and the count + " Airports loaded".
-// Returns the count, or -1 when the file can not be read.
+// Loads the airport list from the file and enters every airport into the index; Memo1 gets
+// "##Airport" + name for an airport the index cannot tell apart from another, and the count + "
+// Airports loaded". Returns the count, or -1 when the file can not be read.
 int LoadAirportIndex(Station& station, const std::string& path);
 
 }  // namespace aerotrace

@@ -1,12 +1,15 @@
 #include "net/LineServer.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "net/SocketErrorCode.h"
 #include "station/Station.h"
@@ -19,6 +22,14 @@ namespace {
 // event loop, waking the program once more for every write. Only what the system cannot
 // take now is left to the socket, which sends it when the client is ready. False when the
 // connection broke.
+// Whether the program could open one more descriptor now (the next client's).
+bool descriptorFree() {
+    const int probe = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0) return errno != EMFILE && errno != ENFILE;
+    ::close(probe);
+    return true;
+}
+
 bool writeThrough(QTcpSocket* client, const char* data, qint64 size) {
     if (client->bytesToWrite() == 0 && client->socketDescriptor() >= 0) {
         ssize_t sent;
@@ -41,6 +52,9 @@ LineServer::LineServer(Station& station, std::string memoPrefix, std::string gre
     flushSoon_.setSingleShot(true);
     flushSoon_.setInterval(0);
     connect(&flushSoon_, &QTimer::timeout, this, &LineServer::flush);
+    acceptRetry_.setSingleShot(true);
+    acceptRetry_.setInterval(kAcceptRetryMs);
+    connect(&acceptRetry_, &QTimer::timeout, this, &LineServer::retryAccepting);
 }
 
 LineServer::~LineServer() {
@@ -55,6 +69,8 @@ bool LineServer::listen(int port) {
     if (!server_) {
         server_ = new QTcpServer(this);
         connect(server_, &QTcpServer::newConnection, this, &LineServer::acceptClients);
+        connect(server_, &QTcpServer::acceptError, this, &LineServer::acceptFailed);
+        server_->setListenBacklogSize(kListenBacklog);
     }
     std::string failure;
     if (port < 0 || port > 65535) {
@@ -70,6 +86,7 @@ bool LineServer::listen(int port) {
         return false;
     }
     listening_ = true;
+    acceptFailureReported_ = false;
     emit listeningChanged(true);
     return true;
 }
@@ -78,6 +95,7 @@ void LineServer::close() {
     if (!server_) return;
     const bool wasListening = listening_;
     listening_ = false;
+    acceptRetry_.stop();
     server_->close();
     while (!clients_.empty()) removeClient(clients_.front());
     if (wasListening) emit listeningChanged(false);
@@ -139,6 +157,39 @@ void LineServer::acceptClients() {
         if (!greeting_.empty()) writeThrough(client, greeting_.data(), qint64(greeting_.size()));
         emit clientCountChanged(clientCount());
     }
+    pauseWhileOutOfDescriptors();
+}
+
+void LineServer::acceptFailed() {
+    reportAcceptFailure(socketErrorCode(server_->serverError()),
+                        server_->errorString().toStdString());
+    acceptRetry_.start();
+}
+
+void LineServer::reportAcceptFailure(int code, const std::string& reason) {
+    if (acceptFailureReported_) return;
+    acceptFailureReported_ = true;
+    station_.memo1.add("## " + prefix_ + "can not accept clients - socket error " +
+                       std::to_string(code) + " (" + reason + ")");
+}
+
+void LineServer::pauseWhileOutOfDescriptors() {
+    if (descriptorFree()) return;
+    // Qt does not always notice: accepting would fail, and a paused listening socket may
+    // stay paused. Wait here until a client leaves.
+    server_->pauseAccepting();
+    reportAcceptFailure(socketErrorCode(QAbstractSocket::SocketResourceError),
+                        std::strerror(EMFILE));
+    acceptRetry_.start();
+}
+
+void LineServer::retryAccepting() {
+    if (!listening_) return;
+    if (!descriptorFree()) {
+        acceptRetry_.start();
+        return;
+    }
+    server_->resumeAccepting();
 }
 
 void LineServer::clientDisconnected(QTcpSocket* client) {

@@ -28,6 +28,12 @@ class LineServer : public QObject {
     static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
     // Gathered lines past this size leave at once rather than at the flush.
     static constexpr std::size_t kGatherBytes = 64 * 1024;
+    // Connections the system may hold waiting to be accepted: a busy station sees hundreds
+    // of clients connect at once (the system caps it at its own limit).
+    static constexpr int kListenBacklog = 4096;
+    // While accepting fails (the program is out of descriptors), it is tried again this
+    // often: a client that leaves frees one.
+    static constexpr int kAcceptRetryMs = 50;
 
     // memoPrefix starts every Memo1 line of this server ("Server: ", "RAW-Server: ");
     // greeting goes to each new client as it stands (empty: none).
@@ -65,6 +71,13 @@ class LineServer : public QObject {
 
   private:
     void acceptClients();
+    // Accepting failed and Qt paused the listening socket: say so once and try again soon.
+    void acceptFailed();
+    void reportAcceptFailure(int code, const std::string& reason);
+    // After accepting: with no descriptor left for the next client, pauses accepting
+    // until one is free.
+    void pauseWhileOutOfDescriptors();
+    void retryAccepting();
     void clientDisconnected(QTcpSocket* client);
     void clientError(int error);
     // Takes the client off the list, writes the disconnect line and closes it.
@@ -81,6 +94,8 @@ class LineServer : public QObject {
     std::vector<std::pair<QTcpSocket*, bool>> dropped_;
     std::string gathered_;              // lines not yet handed to the clients
     QTimer flushSoon_;                  // flushes lines sent outside the main cycle
+    QTimer acceptRetry_;                // resumes accepting after a failure
+    bool acceptFailureReported_ = false;  // in this listening session
     bool flushHeld_ = false;
     std::string memoLine_;
 };

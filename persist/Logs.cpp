@@ -1,5 +1,7 @@
 #include "persist/Logs.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "station/Station.h"
@@ -15,8 +17,24 @@ Logs::~Logs() {
 
 void Logs::writeLine(LogFile& log, std::string_view text) {
     if (!log.file) return;
-    std::fwrite(text.data(), 1, text.size(), log.file);
-    std::fputs("\r\n", log.file);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), log.file) != text.size() ||
+        std::fwrite("\r\n", 1, 2, log.file) != 2)
+        fail(log, errno);
+}
+
+void Logs::fail(LogFile& log, int errorNumber) {
+    if (log.failed) return;
+    log.failed = true;
+    if (log.file) {
+        std::fclose(log.file);  // what is lost is lost; the file keeps what reached it
+        log.file = nullptr;
+    }
+    const std::string reason = errorNumber ? std::strerror(errorNumber) : "write error";
+    const std::string text = "can not write log file " + log.path + " - " + reason;
+    station_.memo1.add("### " + text);
+    // The other logs go on: the error log records the failure of the others.
+    if (&log != &error_) Elog(text);
 }
 
 void Logs::start(LogFile& log, bool enabled, const char* baseName, const char* header) {
@@ -28,6 +46,7 @@ void Logs::start(LogFile& log, bool enabled, const char* baseName, const char* h
     log.path = folder + baseName + formatStampYYMMDDHHNN(now) + ".txt";
     log.file = std::fopen(log.path.c_str(), "wb");
     if (!log.file) {
+        log.failed = true;
         station_.memo1.add("### can not create log file " + log.path);
         return;
     }
@@ -37,8 +56,16 @@ void Logs::start(LogFile& log, bool enabled, const char* baseName, const char* h
 
 void Logs::stop(LogFile& log) {
     if (!log.file) return;
-    std::fclose(log.file);
+    // The last buffered lines reach the file only now: a full disk shows here.
+    errno = 0;
+    const bool flushed = std::fflush(log.file) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(log.file) == 0;
     log.file = nullptr;
+    if (!flushed || !closed) {
+        fail(log, flushed ? errno : flushError);
+        return;  // kept as far as it got, even when that is no more than its header
+    }
     // A log that holds nothing beyond its two header lines is not kept.
     std::FILE* in = std::fopen(log.path.c_str(), "rb");
     if (!in) return;
@@ -69,6 +96,7 @@ bool Logs::StartLogFile(const std::string& path) {
     if (main_.file) return false;
     main_.path = path;
     main_.file = std::fopen(path.c_str(), "wb");
+    main_.failed = main_.file == nullptr;
     keepMain_ = true;
     return main_.file != nullptr;
 }
@@ -77,8 +105,12 @@ void Logs::StopLog() {
     if (!main_.file) return;
     if (!pending_.empty()) writeLnLog({});
     if (keepMain_) {
-        std::fclose(main_.file);
+        errno = 0;
+        const bool flushed = std::fflush(main_.file) == 0;
+        const int flushError = errno;
+        const bool closed = std::fclose(main_.file) == 0;
         main_.file = nullptr;
+        if (!flushed || !closed) fail(main_, flushed ? errno : flushError);
         return;
     }
     stop(main_);

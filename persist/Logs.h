@@ -38,6 +38,11 @@ public:
     bool errorOn() const { return error_.file != nullptr; }
     bool serialOn() const { return serial_.file != nullptr; }
 
+    // A log that was asked for could not be created or written to its end (a full disk):
+    // the tools and the program then end with an error.
+    bool anyFailed() const { return main_.failed || error_.failed || serial_.failed; }
+    bool mainFailed() const { return main_.failed; }
+
     const std::string& mainPath() const { return main_.path; }
     const std::string& errorPath() const { return error_.path; }
     const std::string& serialPath() const { return serial_.path; }
@@ -46,10 +51,13 @@ private:
     struct LogFile {
         std::FILE* file = nullptr;
         std::string path;
+        bool failed = false;  // a write or the close failed; the log is closed for good
     };
     void start(LogFile& log, bool enabled, const char* baseName, const char* header);
     void stop(LogFile& log);
-    static void writeLine(LogFile& log, std::string_view text);
+    // Closes the log after a failed write or close, once, and says so (errorNumber: errno).
+    void fail(LogFile& log, int errorNumber);
+    void writeLine(LogFile& log, std::string_view text);
 
     Station& station_;
     LogFile main_, error_, serial_;

@@ -15,6 +15,8 @@ Station::Station(int capacity, std::string folder)
       decoder(*this),
       view(*this),
       tracks(*this),
+      mapFiles(*this),
+      gpx(*this),
       cpr(*this),
       cycle(*this),
       rawClient(*this),

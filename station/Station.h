@@ -12,6 +12,8 @@
 #include "intake/Intake.h"
 #include "intake/MainCycle.h"
 #include "map/BackgroundPictures.h"
+#include "map/Gpx.h"
+#include "map/MapFiles.h"
 #include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
@@ -64,6 +66,8 @@ public:
     MapLists maps;  // outlines, state names, towns, airports, routes, radar sites, GPX
     Tracks tracks;
     TPortMap portMap;
+    MapFiles mapFiles;  // the loaders of the map lists and the region folders
+    TGpx gpx;           // the GPX overlay's reader
     CprDecoder cpr;
     DecoderLink decoderLink{*this};  // the serial decoder: port, detection, commands
     MainCycle cycle;

@@ -89,6 +89,8 @@ bool applyDecodeOptions(Station& station, const DecodeOptions& options, std::str
         station.view.NewReceiverPosition(options.receiverLatitude * kRadiansPerDegree,
                                          options.receiverLongitude * kRadiansPerDegree);
     }
+    // The airports of the program folder resolve surface positions unless a file is given.
+    if (options.airports.empty()) station.mapFiles.LoadPorts("extra/GlobalAirportDatabase_dos.txt");
     if (!options.airports.empty() && LoadAirportIndex(station, options.airports) < 0) {
         error = "can not read " + options.airports;
         return false;

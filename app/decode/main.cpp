@@ -162,6 +162,12 @@ int main(int argc, char** argv) {
     if (fd != STDIN_FILENO) ::close(fd);
     station->logs.StopLog();
     std::fflush(stdout);
+    if (station->logs.mainFailed()) {
+        // Memo1 has said why; the log holds only what reached the disk.
+        std::fprintf(stderr, "aerotrace-decode: the log %s is incomplete\n",
+                     options.logFile.c_str());
+        return 1;
+    }
     if (readFailed) {
         std::fprintf(stderr, "aerotrace-decode: can not read %s\n", options.input.c_str());
         return 2;

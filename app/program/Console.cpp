@@ -1,22 +1,29 @@
 #include "Console.h"
 
-#include <string>
+#include <QCoreApplication>
 
 #include "station/Station.h"
 
 namespace aerotrace {
 
 void Console::writeLine(std::FILE* out, std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), out);
-    std::fputc('\n', out);
+    // Only the main thread writes to the terminal: no stream lock per line.
+    fwrite_unlocked(line.data(), 1, line.size(), out);
+    putc_unlocked('\n', out);
+    if (out == stdout) checkOutput();
     if (!flush_.isActive()) flush_.start();
+}
+
+void Console::info(std::string_view text) {
+    lastInfo_.assign(text);
+    writeLine(stderr, text);
 }
 
 Console::Console(Station& station, bool printDecoded) : station_(station) {
     // The terminal keeps the lines; the lists only count them.
     station.memo1.setKeepLines(false);
     station.memo2.setKeepLines(false);
-    station.memo1.setListener([this](std::string_view line) { writeLine(stderr, line); });
+    station.memo1.setListener([this](std::string_view line) { info(line); });
     if (printDecoded)
         station.memo2.setListener([this](std::string_view line) { writeLine(stdout, line); });
     else
@@ -24,17 +31,40 @@ Console::Console(Station& station, bool printDecoded) : station_(station) {
 
     flush_.setSingleShot(true);
     flush_.setInterval(kFlushMs);
-    connect(&flush_, &QTimer::timeout, this, [] {
+    connect(&flush_, &QTimer::timeout, this, &Console::flush);
+}
+
+Console::~Console() {
+    station_.memo1.setListener(nullptr);
+    station_.memo2.setListener(nullptr);
+    flush();
+}
+
+void Console::flush() {
+    if (!outputGone_) {
         std::fflush(stdout);
-        std::fflush(stderr);
-    });
+        checkOutput();
+    }
+    std::fflush(stderr);
+}
+
+void Console::checkOutput() {
+    if (outputGone_ || !ferror_unlocked(stdout)) return;
+    // Like any program writing into a pipe whose reader ended, the station ends, but in
+    // order: its clients are let go and its logs closed complete. What stdout still
+    // buffers can not be delivered.
+    outputGone_ = true;
+    station_.memo2.setListener(nullptr);
+    info("standard output closed - the station stops");
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 void Console::warning(std::string_view text) {
     // The boxes break their lines with a carriage return.
     std::string line = "aerotrace: ";
     for (const char c : text) line += c == '\r' ? '\n' : c;
-    writeLine(stderr, line);
+    info(line);
 }
 
 bool Console::confirm(std::string_view title, std::string_view text) {
@@ -43,13 +73,6 @@ bool Console::confirm(std::string_view title, std::string_view text) {
     line.append(text);
     warning(line + " (answered Cancel)");
     return false;
-}
-
-Console::~Console() {
-    station_.memo1.setListener(nullptr);
-    station_.memo2.setListener(nullptr);
-    std::fflush(stdout);
-    std::fflush(stderr);
 }
 
 }  // namespace aerotrace

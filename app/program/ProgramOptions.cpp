@@ -37,6 +37,8 @@ const char* const kUsage =
     "  --home DIR            the program folder (data, logs, settings)\n"
     "  --connect HOST[:PORT] take frames from a station's RAW-data server (port 7777)\n"
     "  --binary-feed         that station sends the binary form\n"
+    "  --server-port N       the decoded-data server's port for this run (/S starts it)\n"
+    "  --raw-server-port N   the RAW-data server's port for this run (/R starts it)\n"
     "  --replay FILE         feed a recording into the serial intake\n"
     "  --speed X             at X times the recorded pace (default 1; 0 = at once)\n"
     "  --loop                start the recording again at its end\n"
@@ -88,6 +90,12 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--connect") {
             if (value(text) && !splitHostPort(text, o.connectHost, o.connectPort))
                 o.error = "--connect: not a host or host:port: " + text;
+        } else if (a == "--server-port") {
+            if (value(text) && !parsePort(text, o.serverPort))
+                o.error = "--server-port: not a port in 1..65535: " + text;
+        } else if (a == "--raw-server-port") {
+            if (value(text) && !parsePort(text, o.rawServerPort))
+                o.error = "--raw-server-port: not a port in 1..65535: " + text;
         } else if (a == "--binary-feed") {
             o.binaryFeed = true;
         } else if (a == "--replay") {

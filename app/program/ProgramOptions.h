@@ -20,6 +20,10 @@ struct ProgramOptions {
     int connectPort = 7777;
     bool binaryFeed = false;  // the station sends the binary form
 
+    // The ports of the two servers for this run; -1 keeps the ones of the settings.
+    int serverPort = -1;
+    int rawServerPort = -1;
+
     std::string replayFile;
     double speed = 1.0;  // times the recorded pace; 0 = as fast as the cycles run
     bool loop = false;   // start the recording again after its end

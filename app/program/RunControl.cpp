@@ -36,6 +36,8 @@ void RunControl::start() {
         station_.network.clientHost = options_.connectHost;
         station_.network.clientPort = options_.connectPort;
         station_.options.netBinary = options_.binaryFeed;
+        // Started before its feed, the station waits for it.
+        station_.rawClient.setKeepTrying(true);
         if (!station_.rawClient.active()) station_.rawClient.RawClientStartStop();
     }
     // An rxControl receiver sends frames once "Start" is pressed; without a window there

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -63,6 +64,9 @@ void storeMainWindowPlace(const QWidget& window, aerotrace::WindowPlaces& places
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of standard output or a client that goes away is noticed where it is written
+    // to, not by being killed.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const aerotrace::ProgramOptions options = aerotrace::parseProgramOptions(args);
     if (options.help) {
@@ -96,10 +100,12 @@ int main(int argc, char** argv) {
     auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
     if (!options.headless) aerotrace::connectOutlets(*station, {&messageBoxes, nullptr});
     aerotrace::applySerialOptions(options.serial, station->decoderLink);
+    if (options.serverPort > 0) station->network.serverPort = options.serverPort;
+    if (options.rawServerPort > 0) station->network.rawServerPort = options.rawServerPort;
     std::unique_ptr<aerotrace::Console> console;
     if (options.headless) {
         console = std::make_unique<aerotrace::Console>(*station, options.printDecoded);
-        station->outlets.messageBox = console.get();
+        aerotrace::connectOutlets(*station, {console.get(), nullptr});
     }
 
     if (!options.headless) {
@@ -117,7 +123,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!run.prepare(error) ||
         !aerotrace::startUp(*station, options.switches, run.replay(), error)) {
-        failure(options.headless, error);
+        // Without a window the reason is on the terminal already, unless only here.
+        if (!console || !console->lastInfoLine().ends_with(error)) failure(options.headless, error);
         return 1;
     }
 
@@ -132,10 +139,12 @@ int main(int argc, char** argv) {
         placeMainWindow(*window, station->windows);
     }
     run.start();
-    const int result = app->exec();
+    int result = app->exec();
 
     if (window) storeMainWindowPlace(*window, station->windows);
     aerotrace::shutDown(*station);
+    // A log that was asked for and could not be written to its end fails the run.
+    if (result == 0 && station->logs.anyFailed()) result = 1;
     aerotrace::disconnectOutlets(*station);
     window.reset();
     console.reset();

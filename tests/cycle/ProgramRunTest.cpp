@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include "sim/FrameBuilder.h"
 
 namespace {
 
@@ -66,6 +69,37 @@ TEST_F(ProgramRunTest, HeadlessReplayPrintsDecodedLinesAndEnds) {
     }
 }
 
+TEST_F(ProgramRunTest, PrintDecodedWritesOnlyDecodedLinesToStandardOutput) {
+    // One aircraft long enough for its track to be compressed twice: the notes about it go
+    // with the other information to standard error.
+    QByteArray recording;
+    for (int i = 0; i < 1400; ++i) {
+        const bool odd = i % 2;
+        const auto frame = aerotrace::frames::ExtendedSquitter(
+            0x3C6586, 5,
+            aerotrace::frames::AirbornePositionMe(11, 35000, 50.0 + i * 0.001, 7.0, odd));
+        QByteArray hex;
+        for (int b = 0; b < frame.length; ++b)
+            hex += QByteArray::number(frame.data[b] + 256, 16).mid(1);
+        recording +=
+            QByteArray::number(1700000000.0 + i * 0.5, 'f', 3) + " *" + hex.toUpper() + ";\r\n";
+    }
+    QFile file(home.filePath(QStringLiteral("long.rec")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(recording);
+    file.close();
+
+    const ProgramResult r =
+        runProgram("aerotrace-big", {"--headless", "--replay", file.fileName(), "--speed", "0",
+                                     "--exit-at-end", "--print-decoded", "--home", home.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Compress Track "))) << r.err.toStdString();
+    ASSERT_GT(r.out.size(), 1000);
+    const QRegularExpression decoded(QStringLiteral("^[0-9A-F]{6} "));
+    for (const QString& line : r.out)
+        ASSERT_TRUE(decoded.match(line).hasMatch()) << line.toStdString();
+}
+
 TEST_F(ProgramRunTest, WithoutPrintDecodedStandardOutputStaysEmpty) {
     const ProgramResult r =
         runProgram("aerotrace", {"--headless", "--replay", kRecording, "--speed", "0",
@@ -78,7 +112,10 @@ TEST_F(ProgramRunTest, WindowReplaysTheSameRecording) {
     // With a window, a missing data file is a message box that waits for its OK: give the
     // program empty ones.
     QDir(home.path()).mkpath(QStringLiteral("extra"));
-    for (const char* name : {"extra/icao24plus.txt", "extra/state_icao24.txt"}) {
+    QDir(home.path()).mkpath(QStringLiteral("ssb1"));
+    for (const char* name :
+         {"extra/icao24plus.txt", "extra/state_icao24.txt", "extra/world1.txt",
+          "extra/GlobalAirportDatabase_dos.txt", "extra/citys.txt", "ssb1/radarsites.txt"}) {
         QFile file(home.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

@@ -41,6 +41,11 @@ struct StepCase {
     std::string remainder;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BinaryStep : public IntakeFixture, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(BinaryStep, CutsAtMostOneFrameFromTheFront) {
@@ -84,6 +89,10 @@ struct LoopCase {
     std::string remainder;
     std::vector<std::string> flushed;
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BinaryLoop : public IntakeFixture, public ::testing::WithParamInterface<LoopCase> {};
 

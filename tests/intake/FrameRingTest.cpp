@@ -61,6 +61,11 @@ struct ListingCase {
     bool rawListing, displayMaximised, listed;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ListingCase& c, std::ostream* os) {
+    *os << (c.rawListing ? "Listing" : "NoListing") << (c.displayMaximised ? "Maximised" : "");
+}
+
 class Listing : public IntakeFixture, public ::testing::WithParamInterface<ListingCase> {};
 
 TEST_P(Listing, StoredFrameIsListedWithAll28Digits) {

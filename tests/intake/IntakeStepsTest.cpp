@@ -106,6 +106,11 @@ struct FormCase {
     bool binary;  // the form that must be read
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FormChoice : public IntakeFixture, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(FormChoice, OptionsSelectTheForm) {
@@ -149,6 +154,10 @@ struct BurstCase {
     const char* name;
     bool network, binary;
 };
+
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Burst : public IntakeFixture, public ::testing::WithParamInterface<BurstCase> {
   protected:
@@ -250,6 +259,47 @@ TEST_P(Burst, BacklogPastTheLimitLosesItsOldestBytesAndSaysSoOnce) {
     for (const RawFrame& f : drain()) taken.push_back(f);
     ASSERT_FALSE(taken.empty());
     EXPECT_EQ(frameHex(taken.back()), expectedHex(count));
+}
+
+TEST_P(Burst, LastingOverflowIsSaidWithItsTrueCountEveryTenSeconds) {
+    // Frames while the decoder takes none: once the ring is full they pile up.
+    int count = 0;
+    const std::string burst = makeBurst(Intake::kBufferLimit + 100000, count);
+    auto arrive = [&] {
+        if (GetParam().network)
+            intake.netChunkArrived(burst);
+        else
+            intake.serialChunkArrived(burst);
+    };
+    auto overflowLines = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : station.memo1.lines())
+            if (line.starts_with("###")) lines.push_back(line);
+        return lines;
+    };
+    const std::string head =
+        std::string("### ") + (GetParam().network ? "network" : "serial") + " input overflow, ";
+    arrive();
+    const int64_t first = rx().droppedBytes;
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 5; ++i) arrive();
+    EXPECT_EQ(overflowLines(),
+              std::vector<std::string>{head + std::to_string(first) + " bytes dropped"});
+
+    // Ten seconds later the intake says what was dropped since, whether or not the
+    // overflow goes on.
+    const int64_t all = rx().droppedBytes;
+    EXPECT_EQ(all - first, 5 * int64_t(burst.size()));
+    station.clock.advanceSeconds(10);
+    std::vector<RawFrame> taken;
+    cycle("", taken);
+    const std::vector<std::string> lines = overflowLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], head + std::to_string(all - first) + " more bytes dropped (" +
+                            std::to_string(all) + " in all)");
+    station.clock.advanceSeconds(60);
+    cycle("", taken);
+    EXPECT_EQ(overflowLines().size(), 2u);  // nothing more was dropped
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Burst,

@@ -87,6 +87,11 @@ struct BeastCase {
     std::size_t chunkSize;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const BeastCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BeastCapture : public IntakeFixture, public ::testing::WithParamInterface<BeastCase> {};
 
 TEST_P(BeastCapture, CutsIntoExactlyItsFrames) {

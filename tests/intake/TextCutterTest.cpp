@@ -19,6 +19,11 @@ struct StepCase {
     std::string remainder;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextStep : public IntakeFixture, public ::testing::WithParamInterface<StepCase> {};
 
 // One call of Buffer2Frames: at most one frame, and what it takes off the front.
@@ -75,6 +80,18 @@ TEST_F(IntakeFixture, BrokenTaggedFrameStillSetsTheTagClock) {
     EXPECT_EQ(station.counters.timeTagSeen, 1);
 }
 
+TEST_F(IntakeFixture, FrameEndingAtTheChunksEndWaitsWhateverFollowsInMemory) {
+    // The chunk is a view into a larger buffer: the ";" behind its end has not arrived.
+    const std::string received = "*" + kShort + ";" + kTag + kLong + ";";
+    intake.serialChunkArrived(std::string_view(received).substr(0, 15));
+    EXPECT_TRUE(drainHex().empty());
+    intake.serialChunkArrived(std::string_view(received).substr(15, 1 + 41));
+    EXPECT_EQ(drainHex(), std::vector<std::string>{kShort});
+    intake.serialChunkArrived(std::string_view(received).substr(57));
+    EXPECT_EQ(drainHex(), std::vector<std::string>{kLong});
+    EXPECT_EQ(intake.serialRx.text, "");
+}
+
 TEST_F(IntakeFixture, TagBrokenByALineEndSetsNoTagClock) {
     TrxString rx = buffer("@000000B7\r\n*" + kShort + ";");
     intake.cutFrames(rx, false, false);
@@ -90,6 +107,10 @@ struct LoopCase {
     std::string remainder;             // left for the next cycle
     std::vector<std::string> flushed;  // by the end-of-input flush after it
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextLoop : public IntakeFixture, public ::testing::WithParamInterface<LoopCase> {};
 

@@ -24,6 +24,11 @@ struct TagPairCase {
     double secondsApart;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const TagPairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TagPair : public IntakeFixture, public ::testing::WithParamInterface<TagPairCase> {};
 
 TEST_P(TagPair, TagDifferenceIsTimeDifference) {
@@ -111,6 +116,10 @@ struct BadTagCase {
     std::string tag;
     std::string errorLine;
 };
+
+void PrintTo(const BadTagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadTag : public IntakeFixture, public ::testing::WithParamInterface<BadTagCase> {};
 

@@ -2,9 +2,14 @@
 // loopback that sends a burst far larger than one cycle's frames in one write, or endless
 // garbage. Real peers flush their output in bursts; nothing of a burst may be lost, and
 // garbage must neither grow the buffers nor stop the frames that follow it.
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <QTcpServer>
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "InteropSupport.h"
 
@@ -104,6 +109,50 @@ TEST_P(NetworkBurst, EndlessGarbageStaysBoundedAndFramesAfterItArrive) {
                                                      : Intake::kLongestTextFrame));
     EXPECT_TRUE(ours.station.rawClient.connected());
     EXPECT_EQ(ours.memoLinesStartingWith("Client: lost connection"), 0);
+}
+
+// Writes everything to the socket as fast as the system takes it, from a thread of its own,
+// as a remote station does that replays a recording without pacing it.
+void sendFlat(int fd, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += std::size_t(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 1000);
+        } else {
+            return;
+        }
+    }
+}
+
+TEST_P(NetworkBurst, UnpacedSenderOfARecordingTwentyTimesLosesNoFrame) {
+    std::vector<std::string> once, sent, more;
+    const std::string recording = frames(std::size_t(1) << 30, once);
+    std::string flood;
+    for (int pass = 0; pass < 20; ++pass) {
+        flood += recording;
+        sent.insert(sent.end(), once.begin(), once.end());
+    }
+    flood += frames(500, more);  // the cutter keeps the last frame until more follows
+    ASSERT_GT(flood.size(), 4u * Intake::kBufferLimit);
+
+    std::atomic<bool> allSent = false;
+    std::thread sender([&] {
+        sendFlat(int(feed->socketDescriptor()), flood);
+        allSent = true;
+    });
+    waitFor([&] { return bool(allSent); }, 120000);
+    waitUntilSteady([&] { return ours.rawLines->received.size(); }, 1000, 120000);
+    sender.join();
+    ASSERT_GE(cut().size(), sent.size()) << " frames passed on of " << sent.size();
+    const std::vector<std::string> got = cut();
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), got.begin()));
+    EXPECT_EQ(ours.station.intake.netRx.droppedBytes, 0);
+    EXPECT_EQ(ours.memoLinesStartingWith("###"), 0);
+    EXPECT_EQ(ours.memoLinesStartingWith("RAW-Server: client too slow"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NetworkBurst,

@@ -52,11 +52,11 @@ TEST(CoordinateTextTest, FixedNotationRoundsOnTheExactBinaryValue) {
         int precision, decimals;
         const char* text;
     } const cases[] = {
-        {-0.00004, 7, 4, "0.0000"},           // rounds to zero: no sign left
-        {0.00005, 7, 4, "0.0001"},            // stored a little above the half
-        {0.00015, 7, 4, "0.0001"},            // stored a little below the half
-        {2.5, 15, 0, "2"},                    // an exact half goes to the even digit
-        {-14.99995, 7, 4, "-15.0000"},        // the carry runs into the integer part
+        {-0.00004, 7, 4, "0.0000"},             // rounds to zero: no sign left
+        {0.00005, 7, 4, "0.0001"},              // stored a little above the half
+        {0.00015, 7, 4, "0.0001"},              // stored a little below the half
+        {2.5, 15, 0, "2"},                      // an exact half goes to the even digit
+        {-14.99995, 7, 4, "-15.0000"},          // the carry runs into the integer part
         {123456789.0, 7, 4, "123456800.0000"},  // cut to seven significant digits
         {12.345, 4, 2, "12.35"},
     };

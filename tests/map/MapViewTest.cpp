@@ -19,7 +19,7 @@ const std::string deg(1, kDegreeSign);
 
 // Stands in for the scene, which draws into a window: records what it is asked to draw.
 class RecordingScene : public MapOutlet {
-public:
+  public:
     void zeichne(bool rebuildStatic) override {
         ++drawings;
         lastRebuildStatic = rebuildStatic;
@@ -36,7 +36,7 @@ public:
 };
 
 class AnsweringBox : public MessageBoxOutlet {
-public:
+  public:
     bool confirm(std::string_view title, std::string_view text) override {
         asked = std::string(title) + "|" + std::string(text);
         return answer;
@@ -46,7 +46,7 @@ public:
 };
 
 class MapViewTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Station station{256, dir.path().toStdString() + "/"};
     MapView& view = station.view;

@@ -11,7 +11,7 @@ using namespace aerotrace;
 namespace {
 
 class PortMapTest : public ::testing::Test {
-protected:
+  protected:
     // 7.3 MB: one per test program is plenty.
     static void SetUpTestSuite() { index_ = std::make_unique<TPortMap>(); }
     static void TearDownTestSuite() { index_.reset(); }

@@ -174,6 +174,24 @@ INSTANTIATE_TEST_SUITE_P(Targets, ClientFailureTest,
                                                        "Client: Fehler 11001"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RawClientTest, StationStartedBeforeItsFeedKeepsTryingAndSaysSoOnce) {
+    remote.close();
+    client.setKeepTrying(true);
+    client.RawClientStartStop();
+    ASSERT_TRUE(waitFor([&] { return memoHasPrefix("Client: Fehler"); }));
+    EXPECT_TRUE(client.reconnecting());
+    runEventsFor(2500);  // two or three refused attempts more
+    EXPECT_EQ(memoCount("Client: Fehler 10061"), 1);
+
+    // The feed comes up: the next attempt connects.
+    ASSERT_TRUE(remote.listen(QHostAddress::LocalHost, quint16(remotePort)));
+    ASSERT_TRUE(acceptFeed());
+    ASSERT_TRUE(waitFor([&] { return memoHas("Client: connected"); }));
+    EXPECT_FALSE(client.reconnecting());
+    EXPECT_EQ(client.toolButtonImage(), 20);
+    EXPECT_FALSE(memoHas("Client: reconnected"));
+}
+
 TEST_F(RawClientTest, NoiseAndAStationClosingMidFrameLeaveTheIntakeBounded) {
     startConnected();
     std::mt19937 random(1090);
@@ -184,10 +202,11 @@ TEST_F(RawClientTest, NoiseAndAStationClosingMidFrameLeaveTheIntakeBounded) {
     feed->disconnectFromHost();
 
     ASSERT_TRUE(waitFor([&] { return memoHas("Client: lost connection"); }));
-    // The noise was cut at the close (within the bound), the half frame dropped.
+    // The noise was cut at the close (within the bound), the half frame dropped. It was
+    // read in pieces the buffers hold, so no byte went uncut.
     EXPECT_TRUE(station.intake.netIn.empty());
     EXPECT_TRUE(station.intake.netRx.text.empty());
-    EXPECT_GT(station.intake.netRx.droppedBytes, 0);
+    EXPECT_EQ(station.intake.netRx.droppedBytes, 0);
 
     station.decoder.Decode();  // decoding what the noise gave harms nothing
     EXPECT_TRUE(client.reconnecting());

@@ -6,6 +6,7 @@
 
 #include "SceneFixture.h"
 #include "intake/Replay.h"
+#include "map/MapFiles.h"
 
 namespace aerotrace::test {
 namespace {
@@ -18,32 +19,26 @@ MapPoint at(double latDeg, double lonDeg) {
     return p;
 }
 
-// Outlines, names, towns, airports with runways and ILS, a route, radar sites and a GPX track
-// around 51 N 6 E, where the demo traffic flies.
-void buildGeography(MapLists& maps) {
-    // A coast line and a border, each ending in a break marker.
-    for (int i = 0; i <= 40; ++i)
-        maps.WorldOutline.push(at(52.6 + 0.3 * std::sin(i * 0.7), 3.0 + i * 0.15));
-    maps.WorldOutline.push(MapPoint{});
-    for (int i = 0; i <= 30; ++i)
-        maps.WorldOutline.push(at(49.0 + i * 0.12, 6.4 + 0.25 * std::cos(i * 0.9)));
-    maps.WorldOutline.push(MapPoint{});
+// The shipped maps: the world outline, the western European region with its state names,
+// the towns, airports and runways.
+void loadShippedMaps(Station& station) {
+    const QString data = QStringLiteral(AEROTRACE_SOURCE_DIR "/data");
+    // The loaders read "extra/..." below the program folder.
+    ASSERT_TRUE(
+        QFile::link(data + "/extra", QString::fromStdString(station.programFolder) + "extra"));
+    MapFiles& files = station.mapFiles;
+    files.loadWorldOutline();
+    files.LoadAllMaps((data + "/maps/europe/west").toStdString());
+    files.LoadTowns();
+    ASSERT_GT(files.LoadPorts((data + "/extra/GlobalAirportDatabase_dos.txt").toStdString()), 0);
+    files.Load_apt_out((data + "/ssb1/world_apt.out").toStdString());
+    ASSERT_GT(station.maps.DetailedOutline.size(), 1000u);
+    ASSERT_GT(station.maps.towns.size(), 10u);
+}
 
-    const char* names[] = {"Netherlands", "Germany", "Belgium"};
-    const double namePlaces[][2] = {{52.2, 5.3}, {51.0, 7.8}, {50.6, 4.6}};
-    for (int i = 0; i < 3; ++i) {
-        TLandKoordinaten* label = maps.StateLabels.append();
-        label->point = at(namePlaces[i][0], namePlaces[i][1]);
-        label->name = names[i];
-    }
-    const double towns[][3] = {{50.94, 6.96, 1.1},  {51.23, 6.78, 0.6},  {51.45, 7.01, 0.58},
-                               {50.78, 6.08, 0.25}, {51.51, 7.47, 0.59}, {50.73, 7.10, 0.33}};
-    for (const auto& t : towns) {
-        TownRecord* town = maps.towns.append();
-        town->point = at(t[0], t[1]);
-        town->townClass = 'B';
-        town->populationA = town->populationB = t[2];
-    }
+// An airport with ILS, a route, a radar site and a GPX track around 51 N 6 E, where the demo
+// traffic flies.
+void addRoutesAndOverlays(MapLists& maps) {
     AirportRecord* airport = maps.airports.append();
     airport->icao = "EDDL";
     airport->iata = "DUS";
@@ -55,7 +50,7 @@ void buildGeography(MapLists& maps) {
     airport->runways[1].endA = at(51.284, 6.740);
     airport->runways[1].endB = at(51.296, 6.773);
     airport->runways[1].type = 2;
-    IlsSlot& ils = maps.airports.ils(0)[0];
+    IlsSlot& ils = maps.airports.ils(maps.airports.size() - 1)[0];
     ils.designator = "05R";
     const double ilsPoints[][2] = {{51.280, 6.745}, {51.22, 6.58}, {51.22, 6.58},
                                    {51.215, 6.60},  {51.22, 6.58}, {51.225, 6.56}};
@@ -87,7 +82,8 @@ class BusySceneTest : public SceneFixture {
         fresh.showMinimum = true;
         options = fresh;
         station.options.groundRadar = true;
-        buildGeography(station.maps);
+        loadShippedMaps(station);
+        addRoutesAndOverlays(station.maps);
     }
 
     // Two minutes of the demo recording, fed as fast as the cycles run.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -22,8 +23,11 @@ struct ToolRun {
     std::string errors;              // standard error
 };
 
-ToolRun decode(const QStringList& arguments, const QByteArray& input = {}) {
+// workingFolder: where the tool runs (names of data files are tried there first).
+ToolRun decode(const QStringList& arguments, const QByteArray& input = {},
+               const QString& workingFolder = {}) {
     QProcess process;
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     process.start(kTool, arguments);
     EXPECT_TRUE(process.waitForStarted());
     process.write(input);
@@ -70,7 +74,8 @@ TEST_F(DecodeTool, WrongOptionExitsWithTwo) {
 }
 
 TEST_F(DecodeTool, MissingDataFilesAreReportedOnceAndDecodingGoesOn) {
-    const ToolRun run = decode({"--home", homeArg(), QString::fromStdString(kTraffic + "/short_flights.rec")});
+    const ToolRun run = decode({"--home", homeArg(), QString::fromStdString(kTraffic + "/short_flights.rec")},
+                               {}, homeArg());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GT(run.lines.size(), 400u);
     const std::string missing = "###load error: " + homeArg().toStdString() + "/extra/icao24plus.txt";
@@ -171,6 +176,16 @@ TEST_F(DecodeTool, AirportFileIsReadAndCounted) {
     EXPECT_EQ(decode({"--airports", home.filePath("none.txt"), "-"}).exitCode, 2);
 }
 
+TEST_F(DecodeTool, AirportsOfTheProgramFolderAreLoadedWithoutTheOption) {
+    QDir(home.path()).mkpath(QStringLiteral("extra"));
+    writeFile(home.filePath("extra/GlobalAirportDatabase_dos.txt"),
+              "EDDL:DUS:DUSSELDORF:DUSSELDORF:GERMANY:051:017:021:N:006:046:005:E:00147\r\n"
+              "EDDK:CGN:KOLN:KOLN:GERMANY:050:052:000:N:007:008:000:E:00302\r\n");
+    const ToolRun run = decode({"--home", homeArg(), "-"}, "", home.filePath("extra"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("2 Airports loaded"), std::string::npos) << run.errors;
+}
+
 // A file that is no airport file and has no line end in half a gigabyte (a sparse file, so
 // nothing is written): reading it must not take memory in step with its size.
 TEST_F(DecodeTool, AirportFileWithoutLineEndsIsReadInBoundedMemory) {
@@ -183,6 +198,20 @@ TEST_F(DecodeTool, AirportFileWithoutLineEndsIsReadInBoundedMemory) {
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 256L * 1024) << "kB at the peak";
+}
+
+TEST_F(DecodeTool, LogThatCannotBeWrittenFailsTheRun) {
+    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::string frames;
+    for (int i = 0; i < 3000; ++i) frames += "*8D4840D6202CC371C32CE0576098;\n";
+    const ToolRun run =
+        decode({"--home", homeArg(), "--log", "/dev/full", "-"}, QByteArray::fromStdString(frames));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.lines.size(), 3000u);  // the decoding itself went on
+    const std::string failure = "### can not write log file /dev/full - No space left on device";
+    const std::size_t at = run.errors.find(failure);
+    ASSERT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(failure, at + 1), std::string::npos) << "said once";
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// Runway files ("ssb1/*apt.out"), ILS files ("ssb1/*ils.out") and ATS route files
+// ("ssb1/*ats.out"). A runway or ILS entry is a "$TYPE=" line after a line naming the
+// airport (characters 2-5) and the runway (characters 9-11), followed by coordinate lines.
+#include "map/RouteFiles.h"
+
+#include <algorithm>
+#include <numbers>
+#include <unordered_map>
+
+#include "map/MapFiles.h"
+#include "map/Projection.h"
+#include "map/TextFields.h"
+#include "station/LineReader.h"
+#include "station/Station.h"
+
+namespace aerotrace {
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// Characters first..first+count-1 (1-based) of a line, as far as the line reaches.
+std::string_view characters(std::string_view line, std::size_t first, std::size_t count) {
+    if (line.size() < first) return {};
+    return line.substr(first - 1, count);
+}
+
+int typeOf(std::string_view typeLine) {
+    int type = 0;
+    if (!readIntField(characters(typeLine, 7, 2), type)) type = 0;
+    return type;
+}
+
+// The airports by ICAO code, the first of equal codes winning as FindAirport's search does;
+// built once per file instead of a search of the whole list for every runway.
+class AirportCodes {
+  public:
+    explicit AirportCodes(const AirportList& airports) {
+        index_.reserve(airports.size());
+        for (std::size_t i = 0; i < airports.size(); ++i)
+            index_.emplace(std::string(airports[i].icao.view()), int(i));  // keeps the first
+    }
+    int find(std::string_view icao) const {
+        const auto it = index_.find(std::string(icao));
+        return it == index_.end() ? -1 : it->second;
+    }
+
+  private:
+    std::unordered_map<std::string, int> index_;
+};
+
+}  // namespace
+
+MapPoint rwkoord(std::string_view text) {
+    text = trimmed(text);
+    MapPoint p;
+    std::size_t split = text.npos;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '+' || text[i] == '-') {
+            split = i;
+            break;
+        }
+    if (split == text.npos) return p;
+    std::string_view first = text.substr(0, split), second = text.substr(split);
+    if (second.starts_with("+-")) second.remove_prefix(1);
+    double latitude = 0, longitude = 0;
+    if (!realField(first, latitude) || !realField(second, longitude)) return p;
+    if (latitude < -90 || latitude > 90 || longitude < -360 || longitude > 360) return p;
+    p.latitude = latitude * kRadians;
+    p.longitude = longitude * kRadians;
+    sincos(p);
+    p.visible = true;
+    return p;
+}
+
+void MapFiles::Load_apt_out(const std::string& file) {
+    const std::string path = resolve(file);
+    LineReader in(path);
+    if (!in.isOpen()) {
+        loadWarning(path);
+        return;
+    }
+    const AirportCodes codes(lists_.airports);
+    int count = 0;
+    std::string previous;
+    std::string_view line;
+    while (in.next(line)) {
+        if (!line.starts_with("$TYPE=")) {
+            previous.assign(line);
+            continue;
+        }
+        const int type = typeOf(line);
+        std::string_view endA, endB, unused;
+        std::string endAText, endBText;
+        if (!in.next(endA)) break;
+        endAText.assign(endA);
+        if (!in.next(endB)) break;
+        endBText.assign(endB);
+        const int airport = codes.find(characters(previous, 2, 4));
+        const std::string designator(trimmed(characters(previous, 9, 3)));
+        previous.assign(in.next(unused) ? unused : std::string_view());
+        if (airport < 0 || designator.empty()) continue;
+        for (RunwaySlot& slot : lists_.airports[std::size_t(airport)].runways) {
+            if (!slot.free()) continue;
+            slot.designator = designator;
+            slot.endA = rwkoord(endAText);
+            slot.endB = rwkoord(endBText);
+            slot.type = type;
+            ++count;
+            break;  // with no free slot the runway is dropped
+        }
+    }
+    lists_.runwayCount += count;
+    station_.memo1.add(std::to_string(count) + " runways loaded");
+}
+
+void MapFiles::Load_ils_out(const std::string& file) {
+    const std::string path = resolve(file);
+    LineReader in(path);
+    if (!in.isOpen()) {
+        loadWarning(path);
+        return;
+    }
+    const AirportCodes codes(lists_.airports);
+    int count = 0;
+    std::string previous;
+    std::string_view line;
+    while (in.next(line)) {
+        if (!line.starts_with("$TYPE=")) {
+            previous.assign(line);
+            continue;
+        }
+        const int type = typeOf(line);
+        MapPoint points[6];
+        bool complete = true;
+        std::string_view text;
+        for (int group = 0; group < 3 && complete; ++group) {
+            for (int pair = 0; pair < 2 && complete; ++pair) {
+                complete = in.next(text);
+                if (complete) points[group * 2 + pair] = rwkoord(text);
+            }
+            if (complete) complete = in.next(text);  // the group's third line is not used
+        }
+        if (!complete) break;
+        const int airport = codes.find(characters(previous, 2, 4));
+        const std::string designator(trimmed(characters(previous, 9, 3)));
+        previous.assign(text);
+        if (airport < 0 || designator.empty()) continue;
+        for (IlsSlot& slot : lists_.airports.ils(std::size_t(airport))) {
+            if (!slot.free()) continue;
+            slot.designator = designator;
+            slot.type = type;
+            std::copy(std::begin(points), std::end(points), slot.points);
+            ++count;
+            break;
+        }
+    }
+    lists_.ilsCount += count;
+    station_.memo1.add(std::to_string(count) + " ILS loaded");
+}
+
+void MapFiles::Load_ats_out(const std::string& file, bool first) {
+    PointList& ats = lists_.AtsPoints;
+    if (first) ats.clear();
+    const std::string path = resolve(file);
+    LineReader in(path);
+    if (!in.isOpen()) {
+        loadWarning(path);
+        return;
+    }
+    // A line is stored once the next one shows that the file goes on after it.
+    std::string pending;
+    bool havePending = false;
+    std::string_view line;
+    while (ats.size() < MapLists::kAtsStopCount && in.next(line)) {
+        if (havePending) {
+            ats.push(pending == "-1" ? MapPoint{} : rwkoord(pending));
+            havePending = false;
+            if (ats.size() >= MapLists::kAtsStopCount) break;
+        }
+        if (line.empty() || line.front() == ';' || line.front() == '$' || line.front() == '{')
+            continue;
+        pending.assign(trimmed(line));
+        havePending = true;
+    }
+    station_.memo1.add(std::to_string(ats.size()) + " ATS-points loaded");
+}
+
+void MapFiles::load_all_apt_out() {
+    for (const std::string& file : matchingFiles(station_.programFolder + "ssb1", "apt.out"))
+        Load_apt_out(file);
+}
+
+void MapFiles::load_all_ils_out() {
+    for (const std::string& file : matchingFiles(station_.programFolder + "ssb1", "ils.out"))
+        Load_ils_out(file);
+}
+
+void MapFiles::load_all_ats_out() {
+    bool first = true;
+    for (const std::string& file : matchingFiles(station_.programFolder + "ssb1", "ats.out")) {
+        Load_ats_out(file, first);
+        first = false;
+    }
+}
+
+}  // namespace aerotrace

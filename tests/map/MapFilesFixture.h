@@ -1,0 +1,55 @@
+#pragma once
+// A station in a temporary program folder for the map data loaders, with a message box that
+// records its warnings.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "station/Station.h"
+
+namespace aerotrace::testing {
+
+class RecordingWarnings : public MessageBoxOutlet {
+  public:
+    void warning(std::string_view text) override { warnings.emplace_back(text); }
+    std::vector<std::string> warnings;
+};
+
+inline double degreesOf(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
+
+class MapFilesTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    Station station{256, dir.path().toStdString() + "/"};
+    MapLists& maps = station.maps;
+    MapFiles& files = station.mapFiles;
+    RecordingWarnings box;
+
+    // Names are tried as given first: the working folder is the program folder, so no data
+    // files of the folder the tests run in take part.
+    std::filesystem::path previousFolder = std::filesystem::current_path();
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        std::filesystem::current_path(dir.path().toStdString());
+        station.outlets.messageBox = &box;
+    }
+    void TearDown() override { std::filesystem::current_path(previousFolder); }
+    void write(const std::string& relative, const std::string& content) {
+        const std::string path = station.programFolder + relative;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    }
+    std::string path(const std::string& relative) const { return station.programFolder + relative; }
+    bool memoHas(std::string_view line) const { return station.memo1.contains(line); }
+};
+
+}  // namespace aerotrace::testing
