@@ -77,7 +77,10 @@ void RawClient::openSocket() {
         connect(socket_, &QTcpSocket::disconnected, this, &RawClient::ClientSocketDisconnect);
         // The cycle reads; without it running (the client being stopped) read here.
         connect(socket_, &QTcpSocket::readyRead, this, [this] {
-            if (!station_.cycle.timer1Enabled()) takeReceived();
+            if (!station_.cycle.timer1Enabled())
+                takeReceived();
+            else if (wakeCycle_)
+                station_.cycle.inputArrived();
         });
         connect(socket_, &QTcpSocket::errorOccurred, this,
                 [this](QAbstractSocket::SocketError e) { ClientSocketError(int(e)); });
@@ -101,9 +104,7 @@ void RawClient::ClientSocketConnect() {
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // The socket signals readable data only from this backlog on (the end of the
     // connection always), so a steady stream waits for the cycle without waking it.
-    const int backlog = int(kReadChunk);
-    setsockopt(int(socket_->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &backlog,
-               sizeof backlog);
+    setReadThreshold();
     if (Timer2.isActive()) {
         station_.memo1.add(everConnected_ ? "Client: reconnected" : "Client: connected");
         Timer2.stop();
@@ -149,6 +150,19 @@ void RawClient::ClientSocketError(int error) {
         Timer2.start();
         setToolButtonImage(67);
     }
+}
+
+void RawClient::setReadThreshold() {
+    const int backlog = wakeCycle_ ? 1 : int(kReadChunk);
+    setsockopt(int(socket_->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &backlog, sizeof backlog);
+}
+
+bool RawClient::wakeOnArrival(bool on) {
+    if (wakeCycle_ == on) return true;
+    wakeCycle_ = on;
+    // Not connected: the connection, when it comes, starts with the threshold that fits.
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState) setReadThreshold();
+    return true;
 }
 
 void RawClient::takeReceived() {

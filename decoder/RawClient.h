@@ -44,6 +44,9 @@ class RawClient : public QObject, public RawClientOutlet {
     // kReadPerCycle and never more than the intake's buffers hold; notices the end of the
     // connection.
     void takeReceived() override;
+    // While the cycle rests the socket wakes the program for the first byte that arrives,
+    // and the client tells the cycle.
+    bool wakeOnArrival(bool on) override;
 
     // `rawClientActive`: the user wants the client running.
     bool active() const override { return rawClientActive_; }
@@ -76,6 +79,9 @@ class RawClient : public QObject, public RawClientOutlet {
 
   private:
     void openSocket();
+    // SO_RCVLOWAT: a large backlog while the cycle reads every interval, one byte while it
+    // rests.
+    void setReadThreshold();
     void setToolButtonImage(int image);
     // Socket events.
     void ClientSocketConnect();
@@ -95,6 +101,7 @@ class RawClient : public QObject, public RawClientOutlet {
     int toolButtonImage_ = 21;
     QTcpSocket* socket_ = nullptr;   // created at the first start
     std::unique_ptr<char[]> chunk_;  // one read, reused
+    bool wakeCycle_ = false;         // the resting cycle wants to hear of arriving bytes
 };
 
 }  // namespace aerotrace

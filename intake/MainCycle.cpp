@@ -43,25 +43,35 @@ MainCycle::MainCycle(Station& station) : station_(station) {}
 
 MainCycle::~MainCycle() = default;
 
-void MainCycle::Timer1Timer() {
+void MainCycle::runCycle(int64_t cycles) {
     Outlets& out = station_.outlets;
     const bool portOpen = serialSource->portOpen();
     const bool clientActive = rawClient->active();
     if (!portOpen && !clientActive) return;
     ++cyclesRun;
     const ClockHold cycleTime(station_.clock);
+    const int n = int(std::clamp<int64_t>(cycles, 1, 1 << 20));
+    if (n > 1 && clientActive) {
+        // The network buffer's lower time reference is the arrival time of the previous
+        // cycle; the last cycle left out would have set it to its own.
+        Intake& intake = station_.intake;
+        intake.netRx.prevTime = intake.netRx.rxTime =
+            station_.clock.now() - interval_ / 1000.0 / kSecondsPerDay;
+    }
 
+    const uint32_t ringWriteBefore = uint32_t(station_.ring.ringWrite);
     intakeAndDecode();
+    const bool framesCame = uint32_t(station_.ring.ringWrite) != ringWriteBefore;
 
     StationCounters& counters = station_.counters;
-    ++ticks.tableTick;
-    ++ticks.statTick;
-    ++counters.paintTick;
-    ++ticks.clockTick;
-    ++ticks.watchFlightsTick;
-    ++ticks.watchPlaneTick;
-    if (clientActive) ++ticks.demoTick;
-    if (station_.options.autoRegulation) ++ticks.agcTick;
+    ticks.tableTick += n;
+    ticks.statTick += n;
+    counters.paintTick += n;
+    ticks.clockTick += n;
+    ticks.watchFlightsTick += n;
+    ticks.watchPlaneTick += n;
+    if (clientActive) ticks.demoTick += n;
+    if (station_.options.autoRegulation) ticks.agcTick += n;
 
     if (ticks.tableTick > kTableLimit) tableDuty();
     // The redraw sets paintTick back to 0.
@@ -89,6 +99,50 @@ void MainCycle::Timer1Timer() {
         ticks.demoTick = 0;
         if (rawClient->active() && rawClient->atDefaultHost()) rawClient->RawClientStartStop();
     }
+    if (!framesCame) restIfIdle();
+}
+
+int64_t MainCycle::cyclesUntilDue() const {
+    // A duty runs in the cycle whose raise takes its counter above the limit.
+    auto until = [](int tick, int limit) {
+        return std::max<int64_t>(limit + 1 - int64_t(tick), 1);
+    };
+    int64_t due = std::min(
+        {until(ticks.tableTick, kTableLimit), until(station_.counters.paintTick, kPaintLimit),
+         until(ticks.clockTick, kClockLimit), until(ticks.watchFlightsTick, kWatchLimit),
+         until(ticks.watchPlaneTick, kWatchLimit), until(ticks.statTick, kStatLimit)});
+    if (rawClient->active()) due = std::min(due, until(ticks.demoTick, kDemoLimit));
+    if (station_.options.autoRegulation) due = std::min(due, until(ticks.agcTick, kAgcLimit));
+    return due;
+}
+
+void MainCycle::restIfIdle() {
+    if (!timer1_ || !timer1_->canRest() || timer1_->resting()) return;
+    const int64_t due = cyclesUntilDue();
+    if (due <= 1) return;
+    const bool portOpen = serialSource->portOpen(), clientActive = rawClient->active();
+    sourcesWaking_ = true;
+    const bool serialWakes = !portOpen || serialSource->wakeOnArrival(true);
+    const bool netWakes = !clientActive || rawClient->wakeOnArrival(true);
+    if (serialWakes && netWakes)
+        timer1_->rest(due);
+    else
+        endRest();
+}
+
+void MainCycle::endRest() {
+    if (!sourcesWaking_) return;
+    sourcesWaking_ = false;
+    serialSource->wakeOnArrival(false);
+    rawClient->wakeOnArrival(false);
+}
+
+void MainCycle::inputArrived() {
+    if (timer1_) timer1_->wake();
+}
+
+bool MainCycle::resting() const {
+    return timer1_ && timer1_->resting();
 }
 
 void MainCycle::intakeAndDecode() {
@@ -136,9 +190,10 @@ void MainCycle::tableDuty() {
     if (counters.timeTagSeen > 1) --counters.timeTagSeen;
     if (station_.selection.selectionHold > 0) station_.selection.selectionHold -= 2;
     guarded(station_, "make_Table", [&] {
+        const bool shownEmpty = listEmpty_;
         activePlanes = make_Table();
         AircraftListOutlet& list = *station_.outlets.aircraftList;
-        if (list.bigTableVisible()) list.FillBigTable();
+        if (list.bigTableVisible() && !(shownEmpty && listEmpty_)) list.FillBigTable();
     });
 }
 
@@ -146,6 +201,11 @@ int MainCycle::make_Table() {
     AircraftListOutlet& list = *station_.outlets.aircraftList;
     PlaneTable& planes = station_.planes;
     int active = 0;
+    // An empty table shown empty already: the list has nothing new to show.
+    bool empty = true;
+    for (int slot = 0; slot <= planes.maxSlot() && empty; ++slot) empty = !planes[slot].used;
+    if (empty && listEmpty_) return 0;
+    listEmpty_ = empty;
     list.beginRefresh();
     // Ageing may drop the top slot and lower maxSlot; the walk goes on below it.
     for (int slot = planes.maxSlot(); slot >= 0; --slot) {
@@ -299,6 +359,7 @@ void MainCycle::reset() {
     ticks = CycleTicks{};
     station_.counters.paintTick = 0;
     activePlanes = 0;
+    listEmpty_ = false;
     frameRateCount = 0;
     lastStatTime = station_.clock.now();
 }
@@ -307,9 +368,16 @@ void MainCycle::enableTimer1(bool enabled) {
     timer1Enabled_ = enabled;
     if (!enabled) {
         if (timer1_) timer1_->stop();
+        endRest();
         return;
     }
-    if (!timer1_) timer1_ = std::make_unique<CycleTimer>([this] { Timer1Timer(); });
+    if (!timer1_)
+        timer1_ = std::make_unique<CycleTimer>([this] {
+            // Bytes came or a duty is due: the sources need not wake the cycle until it
+            // rests again, so a stream of frames wakes the program for the cycle only.
+            endRest();
+            runCycle(timer1_->intervalsCounted());
+        });
     if (!timer1_->isActive()) timer1_->start(interval_);
 }
 
@@ -317,7 +385,10 @@ void MainCycle::setTimer1Interval(int ms) {
     const int interval = std::max(ms, 0);
     if (interval == interval_) return;
     interval_ = interval;
-    if (timer1_ && timer1_->isActive()) timer1_->start(interval_);
+    if (timer1_ && timer1_->isActive()) {
+        endRest();
+        timer1_->start(interval_);
+    }
 }
 
 }  // namespace aerotrace

@@ -71,7 +71,16 @@ class MainCycle {
     MainCycle& operator=(const MainCycle&) = delete;
 
     // One cycle.
-    void Timer1Timer();
+    void Timer1Timer() { runCycle(1); }
+    // One cycle that counts for `cycles` cycles: the first after a rest, whose cycles in
+    // between would have found nothing to do. Every counter rises by `cycles`.
+    void runCycle(int64_t cycles);
+    // The cycles from the last one to the first at which a duty is due.
+    int64_t cyclesUntilDue() const;
+    // A source that was asked to wake the resting cycle has bytes: the next cycle comes on
+    // the timer's next tick.
+    void inputArrived();
+    bool resting() const;
 
     // The table duty's ageing with the list refresh: every used slot from maxSlot down to
     // 0 is written to the list, then aged. Returns the aircraft silent for less than 11 s.
@@ -114,6 +123,10 @@ class MainCycle {
 
   private:
     void intakeAndDecode();
+    // After a cycle of the timer that found no frame: until the next duty is due the
+    // timer leaves its ticks out, if every open source will wake it when bytes arrive.
+    void restIfIdle();
+    void endRest();
     void tableDuty();
     void clockDuty();
     void sendOffset(int mV);
@@ -122,6 +135,8 @@ class MainCycle {
     bool timer1Enabled_ = false;
     int interval_ = kIntervalMs;
     std::unique_ptr<CycleTimer> timer1_;
+    bool sourcesWaking_ = false;  // the sources were asked to wake the cycle
+    bool listEmpty_ = false;      // the last list refresh showed no aircraft
 };
 
 }  // namespace aerotrace

@@ -404,7 +404,7 @@ void addRegionKeys(std::vector<InitKey>& keys) {
                         [region](Station& s, const SettingLine& l) {
                             // Only a region whose files are there loads.
                             if (initfile::flagValue(l.value) && regionEntryEnabled(s, region))
-                                s.maps.regions[region].checked = true;
+                                s.mapFiles.loadRegion(region);
                         },
                         [name, region](Station& s) -> std::string {
                             return regionEntryEnabled(s, region) ? std::string()

@@ -142,6 +142,9 @@ class SerialSourceOutlet {
     // (Intake::serialChunkArrived). True when the ring filled up while frames still wait in
     // the serial buffer: the cycle then decodes and cuts again.
     virtual bool Workoff() { return false; }
+    // While the main cycle rests: on, the source calls MainCycle::inputArrived when bytes
+    // arrive; off, it stops. False when it cannot, and the cycle keeps its period.
+    virtual bool wakeOnArrival(bool /*on*/) { return false; }
 };
 
 // What the main cycle and the start and stop of the program ask of the decoder link.
@@ -164,6 +167,8 @@ class RawClientOutlet {
     virtual void RawClientStartStop() {}
     // The main cycle's read: what arrived since the last cycle goes to the network intake.
     virtual void takeReceived() {}
+    // As SerialSourceOutlet::wakeOnArrival.
+    virtual bool wakeOnArrival(bool /*on*/) { return false; }
 };
 
 }  // namespace aerotrace

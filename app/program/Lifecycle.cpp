@@ -61,15 +61,6 @@ void deleteDamagedTiles(Station& station) {
     }
 }
 
-bool folderHolds(const std::string& folder, std::string_view ending) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().ends_with(ending) && it->is_regular_file(ec))
-            return true;
-    return false;
-}
-
 // The run-time state of the other parts, as at the start of a run.
 void resetRunState(Station& station) {
     station.ring.reset();
@@ -152,14 +143,6 @@ void makedir(Station& station, const std::string& relativePath) {
         throw std::runtime_error("Verzeichnis " + path + " kann nicht erstellt werden");
 }
 
-void Checkcontinents(Station& station) {
-    for (MapRegion& region : station.maps.regions) {
-        const std::string folder = station.programFolder + region.folder;
-        region.enabled = folderHolds(folder, "pts.txt") || (folderHolds(folder, "_borders.map") &&
-                                                            folderHolds(folder, "_states.txt"));
-    }
-}
-
 bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOutlet* replay,
              std::string& error) {
     if (replay) station.cycle.serialSource = replay;
@@ -172,7 +155,6 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
         station.memo1.add(error);
         return false;
     }
-    Checkcontinents(station);
     deleteDamagedTiles(station);
 
     station.logs.StartLog();

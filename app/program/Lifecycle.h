@@ -17,9 +17,6 @@ void kommandozeile(Station& station, const std::vector<char>& switches);
 // "Verzeichnis <path> kann nicht erstellt werden" when it can neither find nor create it.
 void makedir(Station& station, const std::string& relativePath);
 
-// Enables each "load Maps" region whose folder holds its map files.
-void Checkcontinents(Station& station);
-
 // The start-up sequence up to the point where the main cycle may run. replay, when given,
 // stands in for the decoder port. False when a folder could not be made: the error text is
 // then in error and the remaining steps did not run.

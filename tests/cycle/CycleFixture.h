@@ -48,6 +48,13 @@ class RawClientStub : public RawClientOutlet {
         ++startStops;
         isActive = !isActive;
     }
+    // Whether it wakes a resting cycle, and what it was asked.
+    bool wakes = false;
+    std::vector<bool> wakeRequests;
+    bool wakeOnArrival(bool on) override {
+        wakeRequests.push_back(on);
+        return wakes;
+    }
 };
 
 class CycleFixture : public ::testing::Test {

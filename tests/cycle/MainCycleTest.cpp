@@ -78,6 +78,27 @@ TEST_F(MainCycleTest, TableDutyRunsOnThe101stCycleAndAgesHighestSlotFirst) {
     EXPECT_EQ(list.rows[1], std::make_pair(silent, true));
 }
 
+// The list is refreshed for every table period while aircraft are there, and once more
+// when the last has gone; an empty table shown empty is left alone.
+TEST_F(MainCycleTest, EmptyTableIsNotRefreshedAgain) {
+    struct RefreshCounter : AircraftListOutlet {
+        int refreshes = 0;
+        void beginRefresh() override { ++refreshes; }
+    } list;
+    station->outlets.aircraftList = &list;
+    client.isActive = true;
+    runCycles(101 * 3);
+    EXPECT_EQ(list.refreshes, 1);
+
+    const int slot = station->planes.NewPlane(0x3C6586);
+    runCycles(101 * 2);
+    EXPECT_EQ(list.refreshes, 3);
+    station->planes[slot].lastSeen -= 400 * kOneSecond;  // dropped at the next refresh
+    runCycles(101 * 3);
+    EXPECT_EQ(list.refreshes, 5);
+    EXPECT_FALSE(station->planes[slot].used);
+}
+
 TEST_F(MainCycleTest, StatusWordsStayWhileReportsKeepComingAndGoOnePeriodAfter) {
     port.open = true;
     StationCounters& c = station->counters;

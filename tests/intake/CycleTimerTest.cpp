@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "intake/CycleTimer.h"
 #include "tests/support/EventLoopWait.h"
@@ -76,4 +77,34 @@ TEST_F(CycleTimerTest, IntervalZeroRunsBackToBack) {
     const int stoppedAt = ticks;
     runEventsFor(20);
     EXPECT_EQ(ticks, stoppedAt);
+}
+
+// A rest leaves out the ticks up to the one asked for and counts them in it; a wake brings
+// the next tick back on the grid at once.
+TEST_F(CycleTimerTest, RestLeavesTicksOutAndAWakeEndsIt) {
+    std::vector<int64_t> counted;
+    QElapsedTimer clock;
+    std::unique_ptr<CycleTimer> timer;
+    timer = std::make_unique<CycleTimer>([&] {
+        counted.push_back(timer->intervalsCounted());
+        if (counted.size() == 1) timer->rest(8);
+    });
+    timer->start(5);
+    ASSERT_TRUE(waitFor([&] { return counted.size() == 1; }));
+    clock.start();
+    ASSERT_TRUE(waitFor([&] { return counted.size() == 2; }));
+    EXPECT_GE(clock.elapsed(), 30);  // 7 intervals
+    EXPECT_EQ(counted[1], 8);
+    ASSERT_TRUE(waitFor([&] { return counted.size() == 3; }));
+    EXPECT_EQ(counted[2], 1);  // and on with every interval
+
+    timer->rest(10'000);
+    EXPECT_TRUE(timer->resting());
+    runEventsFor(20);
+    const std::size_t atWake = counted.size();
+    timer->wake();
+    ASSERT_TRUE(waitFor([&] { return counted.size() > atWake; }, 1000));
+    EXPECT_GE(counted[atWake], 1);
+    EXPECT_LT(counted[atWake], 100);
+    EXPECT_FALSE(timer->resting());
 }

@@ -67,4 +67,24 @@ TEST_F(Regions, BordersRegionTakesTheFirstBordersAndStatesFiles) {
     EXPECT_EQ(maps.StateLabels[0].name, " Chad");
 }
 
+TEST_F(Regions, ProjectionPassTakesTheDetailedOutlineOnlyCloseIn) {
+    write("extra/world1.txt", "world\n1\n 6 51\n 6 51\n 6.5 51.5\nEND\nEND\n");
+    files.loadWorldOutline();
+    write("d_pts.txt", "d\n1\n 6 51\n 6 51\n 6.2 51.2\nEND\nEND\n");
+    files.LoadMap(path("d_pts.txt"));
+    station.view.options.states = true;
+    struct Case {
+        double zoomScale;
+        bool worldProjected, detailProjected;
+    } cases[] = {{10, true, false}, {50, false, true}};
+    for (const Case& c : cases) {
+        maps.WorldOutline[2].visible = false;
+        maps.DetailedOutline[2].visible = false;
+        station.view.ZoomScale = c.zoomScale;
+        station.view.move();
+        EXPECT_EQ(maps.WorldOutline[2].visible, c.worldProjected) << c.zoomScale;
+        EXPECT_EQ(maps.DetailedOutline[2].visible, c.detailProjected) << c.zoomScale;
+    }
+}
+
 }  // namespace

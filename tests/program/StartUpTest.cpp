@@ -118,6 +118,23 @@ TEST_F(StartUpTest, LastPositionIsAppliedWhenChosen) {
     EXPECT_TRUE(next->windows.maximized);
 }
 
+TEST_F(StartUpTest, RegionOfTheSettingsLoadsWhenItsFilesAreThere) {
+    const std::string folder = home.path().toStdString() + "/maps/europe/uk";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/gb_pts.txt") << "gb\n1\n -3 52\n -2 53\nEND\nEND\n";
+    writeSettings(line("MapsEuUK", "1") + line("MapsEuWest", "1"));
+    auto run = newRun();
+    ASSERT_TRUE(start(*run));
+    EXPECT_TRUE(run->maps.regions[1].checked);
+    EXPECT_GT(run->maps.DetailedOutline.size(), 0u);
+    EXPECT_FALSE(run->maps.regions[0].checked);  // no files: stays as it is
+
+    // Both are written as loaded: one loaded, the other without its files.
+    shutDown(*run);
+    const std::string saved = readFile(run->programFolder + "initfile.txt");
+    EXPECT_NE(saved.find(line("MapsEuWest", "1") + line("MapsEuUK", "1")), std::string::npos);
+}
+
 TEST_F(StartUpTest, ConnectAtStartIsTriedAndRecorded) {
     auto run = newRun();
     run->decoderLink.settings.port.name = home.path().toStdString() + "/no-such-port";
