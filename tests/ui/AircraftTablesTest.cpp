@@ -166,9 +166,11 @@ TEST(AircraftTables, PickingARowPicksItsAircraftWhenItHasATrack) {
     const int untracked = u.plane(0x100002);
     CountingMap map;
     FilterProbe filter;
-    u.station.outlets.map = &map;
     u.station.outlets.filter = &filter;
     WiredWindow window(u.station, "  (small)");
+    // The map widget serves the outlet; the probe stands in for it while it counts.
+    MapOutlet* scene = u.station.outlets.map;
+    u.station.outlets.map = &map;
     window.show();
     u.station.cycle.make_Table();
     AircraftGrid& list = *window.aircraftList();
@@ -192,7 +194,7 @@ TEST(AircraftTables, PickingARowPicksItsAircraftWhenItHasATrack) {
     EXPECT_EQ(u.station.selection.selectionHold, 30);  // the redraw did not re-project
     EXPECT_EQ(u.station.selection.pickedSlot, tracked);
     EXPECT_EQ(u.station.selection.mapSelected, tracked);
-    u.station.outlets.map = Outlets().map;
+    u.station.outlets.map = scene;
     u.station.outlets.filter = Outlets().filter;
 }
 
