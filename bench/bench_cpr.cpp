@@ -104,7 +104,7 @@ void BM_PositionMessages(benchmark::State& state) {
     for (auto _ : state) {
         FrameContext& ctx = messages[i++ % messages.size()];
         ctx.line.clear();
-        DecodeME(station, SquitterMode::AdsB, ctx);
+        DecodeME(SquitterMode::AdsB, ctx, station.planes, station.cpr);
         benchmark::DoNotOptimize(ctx.line.text().data());
         if ((i & 1023) == 0) {
             station.clock.advanceSeconds(0.5);

@@ -47,7 +47,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: latency --aerotrace PROGRAM --recording FILE [--dump1090 PROGRAM]\n"
                  "               [--feed serial|network] [--rate FRAMES_PER_S] [--seconds S]\n"
-                 "               [--warmup S] [--marker-every N] [--tick-ms MS]\n");
+                 "               [--warmup S] [--marker-every N] [--tick-ms MS] [--window 0|1]\n");
     return 2;
 }
 
@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<FeedOutput> feed;
     std::string error;
     QTemporaryDir home;
-    QStringList stationArgs = {"--headless", "--home", home.path(), "/S", "/R"};
+    // With "--window 1" the station shows its main window (a display is needed).
+    QStringList stationArgs = {"--home", home.path(), "/S", "/R"};
+    if (args.number("--window", 0) == 0) stationArgs.prepend("--headless");
     if (feedKind == "network") {
         auto tcp = std::make_unique<TcpFeed>();
         if (!tcp->open(error)) return std::fprintf(stderr, "latency: %s\n", error.c_str()), 1;

@@ -5,7 +5,8 @@
 # lines on) and through the RAW-data client (TCP).
 #   bench/latency.sh [BUILD_DIR]        (default: build)
 # Environment: RATE (frames/s, 10000), DURATION (measured seconds, 30), AIRCRAFT (1000),
-# TICK_MS (the feed writes what is due every TICK_MS ms, 1).
+# TICK_MS (the feed writes what is due every TICK_MS ms, 1), WINDOW (1: the station shows its
+# main window, on a virtual X display when there is no display).
 # Needs the ports 30003 and 7777 free (the station's servers listen on their defaults).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +15,8 @@ rate=${RATE:-10000}
 duration=${DURATION:-30}
 aircraft=${AIRCRAFT:-1000}
 tick=${TICK_MS:-1}
+window=${WINDOW:-0}
+if [ "$window" = 1 ] && [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a "$0" "$@"; fi
 
 # The big build: a thousand aircraft do not fit the small one's 256 slots.
 cmake --build "$build" -j2 --target aerotrace-big aerotrace-sim latency >/dev/null
@@ -33,7 +36,7 @@ status=0
 for feed in serial network; do
     "$build/bench/latency" --aerotrace "$build/aerotrace-big" "${peer[@]}" \
         --recording "$work/traffic.rec" --feed "$feed" --rate "$rate" \
-        --seconds "$duration" --warmup 3 --tick-ms "$tick" || status=$?
+        --seconds "$duration" --warmup 3 --tick-ms "$tick" --window "$window" || status=$?
     echo
 done
 exit "$status"

@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "decode/FrameContext.h"
+#include "map/PortMap.h"
+#include "station/Clock.h"
 #include "station/FixedDecimal.h"
-#include "station/Station.h"
+#include "station/MapPoint.h"
+#include "station/Options.h"
+#include "tracking/PlaneRecord.h"
 
 namespace aerotrace {
 namespace {
@@ -60,26 +64,38 @@ std::string_view FormatPositionText(char (&out)[64], double latitude, double lon
     return std::string_view(out, std::size_t(p - out));
 }
 
-CprDecoder::CprDecoder(Station& station) : station_(station), result_(text_, 1) {}
+CprDecoder::CprDecoder(const Clock& clock, const StationOptions& options, const MapPoint& receiver,
+                       TPortMap& airports)
+    : clock_(clock),
+      options_(options),
+      receiver_(receiver),
+      airports_(airports),
+      result_(text_, 1) {}
 
 CprDecoder::Method CprDecoder::DecodeGlobal(const PlaneRecord& p, cpr::Kind kind, bool odd,
-                                            cpr::Position& pos) {
+                                            cpr::Position& pos, PairRefusal& refusal) {
+    refusal = PairRefusal::NoPartner;
     if (p.cprKindEven != p.cprKindOdd) return Method::None;
     // A value of exactly 0 counts as not received.
     if (p.cprLatEven == 0 || p.cprLatOdd == 0 || p.cprLonEven == 0 || p.cprLonOdd == 0)
         return Method::None;
     if (p.cprTimeEven == 0 || p.cprTimeOdd == 0) return Method::None;
+    refusal = PairRefusal::TooFarApart;
     const int limit = kind == cpr::Kind::Airborne ? kPairSecondsAirborne : kPairSecondsSurface;
     const double apart = std::nearbyint(std::fabs(p.cprTimeEven - p.cprTimeOdd) * kSecondsPerDay);
     if (!(apart <= limit)) return Method::None;
 
-    if (kind == cpr::Kind::Surface)
-        return ResolveSurface(p, odd, pos) ? Method::SurfaceGlobal : Method::None;
+    if (kind == cpr::Kind::Surface) {
+        refusal = PairRefusal::SurfaceUnresolved;
+        if (!ResolveSurface(p, odd, pos)) return Method::None;
+        refusal = PairRefusal::None;
+        return Method::SurfaceGlobal;
+    }
 
     const cpr::GlobalResult r =
         cpr::DecodeGlobalAirborne(p.cprLatEven, p.cprLonEven, p.cprLatOdd, p.cprLonOdd, odd, pos);
-    if (r == cpr::GlobalResult::LatitudeOutOfRange)
-        station_.decoder.ShowDecodedLine("### CPR-decoding-error");
+    refusal =
+        r == cpr::GlobalResult::LatitudeOutOfRange ? PairRefusal::LatitudeZones : PairRefusal::None;
     return r == cpr::GlobalResult::Ok ? Method::AirborneGlobal : Method::None;
 }
 
@@ -97,16 +113,16 @@ bool CprDecoder::ResolveSurface(const PlaneRecord& p, bool odd, cpr::Position& p
     // Each hemisphere has its own longitude (its own zone count): ask the index at each and
     // keep only that hemisphere's bits of the answer.
     uint8_t code = 0xFF;
-    if (northOk) code &= uint8_t(station_.portMap.Lookup(north.longitude, north.latitude) | 0xF0);
-    if (southOk) code &= uint8_t(station_.portMap.Lookup(south.longitude, south.latitude) | 0x0F);
+    if (northOk) code &= uint8_t(airports_.Lookup(north.longitude, north.latitude) | 0xF0);
+    if (southOk) code &= uint8_t(airports_.Lookup(south.longitude, south.latitude) | 0x0F);
 
     const cpr::SurfaceQuadrant airport = cpr::SurfaceQuadrantFromPortCode(code);
     if (airport.found) {
         pos = airport.south ? south : north;
         pos.longitude += 90.0 * airport.quarter;
     } else {
-        const double rxLat = station_.view.ReceiverPosition.latitude * kDegPerRad;
-        const double rxLon = station_.view.ReceiverPosition.longitude * kDegPerRad;
+        const double rxLat = receiver_.latitude * kDegPerRad;
+        const double rxLon = receiver_.longitude * kDegPerRad;
         const bool inSouth = north.latitude - 45.0 > rxLat;
         if (!(inSouth ? southOk : northOk)) return false;
         pos = inSouth ? south : north;
@@ -117,18 +133,20 @@ bool CprDecoder::ResolveSurface(const PlaneRecord& p, bool odd, cpr::Position& p
 }
 
 CprDecoder::Method CprDecoder::DecodeLocalPosition(const PlaneRecord& p, cpr::Kind kind,
-                                                   const FrameContext& ctx, cpr::Position& pos) {
+                                                   FrameContext& ctx, cpr::Position& pos) {
+    ctx.positionRefusal = PositionRefusal::NoReference;
     const bool airborne = kind == cpr::Kind::Airborne;
     double refLat, refLon;
     if (p.lastPositionTime != 0) {
         ExpectedPosition(p, refLat, refLon);
     } else {
-        const bool assumeNear = airborne ? station_.options.allAirTargetsWithin180NM
-                                         : station_.options.allSurfaceTargetsWithin45NM;
+        const bool assumeNear =
+            airborne ? options_.allAirTargetsWithin180NM : options_.allSurfaceTargetsWithin45NM;
         if (!assumeNear) return Method::None;
-        refLat = station_.view.ReceiverPosition.latitude * kDegPerRad;
-        refLon = station_.view.ReceiverPosition.longitude * kDegPerRad;
+        refLat = receiver_.latitude * kDegPerRad;
+        refLon = receiver_.longitude * kDegPerRad;
     }
+    ctx.positionRefusal = PositionRefusal::OutOfRange;
     if (!cpr::DecodeLocal(ctx.es.cprLat, ctx.es.cprLon, ctx.es.cprOdd, kind, refLat, refLon, pos))
         return Method::None;
     const double range = airborne ? kRangeAirborneNM : kRangeSurfaceNM;
@@ -136,6 +154,7 @@ CprDecoder::Method CprDecoder::DecodeLocalPosition(const PlaneRecord& p, cpr::Ki
         return Method::None;
     if (pos.latitude == 0 && pos.longitude == 0) return Method::None;
     pos.longitude = cpr::NormaliseLongitude(pos.longitude);
+    ctx.positionRefusal = PositionRefusal::None;
     return Method::Local;
 }
 
@@ -151,13 +170,11 @@ bool CprDecoder::Plausible(const PlaneRecord& p, Method method, const cpr::Posit
     return !(jump >= kJumpDegrees);
 }
 
-std::string_view CprDecoder::DecodeCPR(cpr::Kind kind, FrameContext& ctx) {
+std::string_view CprDecoder::DecodeCPR(cpr::Kind kind, FrameContext& ctx, PlaneRecord& p) {
     text_[0] = '*';
     text_[1] = '\0';
     result_ = std::string_view(text_, 1);
-    if (!station_.planes.validSlot(ctx.slot)) return result_;
-    PlaneRecord& p = station_.planes[ctx.slot];
-    const DayTime now = station_.clock.now();
+    const DayTime now = clock_.now();
     const bool odd = ctx.es.cprOdd;
 
     if (odd) {
@@ -174,12 +191,13 @@ std::string_view CprDecoder::DecodeCPR(cpr::Kind kind, FrameContext& ctx) {
     p.lastSeen = now;
 
     cpr::Position pos;
-    Method method = DecodeGlobal(p, kind, odd, pos);
+    Method method = DecodeGlobal(p, kind, odd, pos, ctx.pairRefusal);
     if (method == Method::None) method = DecodeLocalPosition(p, kind, ctx, pos);
     if (method == Method::None) return result_;
 
     if (!Plausible(p, method, pos)) {
         p.positionQuality = std::max(p.positionQuality - 1, kQualityMin);
+        ctx.positionRefusal = PositionRefusal::Jump;
         return result_;
     }
 
@@ -188,7 +206,7 @@ std::string_view CprDecoder::DecodeCPR(cpr::Kind kind, FrameContext& ctx) {
     p.lastPositionTime = now;
     // Only a pair decoded without any reference earns trust.
     if (method == Method::AirborneGlobal && p.positionQuality < kQualityMax) ++p.positionQuality;
-    station_.tracks.AppendTrackPoint(ctx.slot, p.latitude, p.longitude, p.altitude, ctx.frame.time);
+    ctx.positionAccepted = true;
     // The text serves only the decoded line; without one, an empty text says "a position".
     result_ = ctx.line.wanted() ? FormatPositionText(text_, p.latitude, p.longitude, ctx.es.rc)
                                 : std::string_view();

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "decode/Altitude.h"
+#include "decode/CprDecoder.h"
 #include "decode/TextAppend.h"
-#include "station/Station.h"
+#include "tracking/PlaneTable.h"
 
 namespace aerotrace {
 namespace {
@@ -15,7 +16,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 180.0 / kPi;
 constexpr double kHeadingUnitDeg = 360.0 / 1024.0;  // 0.3515625
 
-// The name of the message for the main log; the decoded line keeps the frame's type name.
+}  // namespace
+
+// The decoded line keeps the frame's type name.
 std::string_view LogTypeName(int tc, int st, char (&unknown)[16]) {
     if (tc == 0) return "Position        ";
     if (tc <= 4) return "Identification  ";
@@ -29,6 +32,8 @@ std::string_view LogTypeName(int tc, int st, char (&unknown)[16]) {
     return std::string_view(unknown, std::size_t(n));
 }
 
+namespace {
+
 // "V=" speed " HD=" heading " Var=" vertical rate, whole knots, degrees and feet per minute.
 void AppendVelocity(DecodedLine& line, const PlaneRecord& p) {
     if (!line.wanted()) return;
@@ -41,11 +46,10 @@ void AppendVelocity(DecodedLine& line, const PlaneRecord& p) {
     line += "  ";
 }
 
-void ApplyIdentification(Station& station, FrameContext& ctx, PlaneRecord& p) {
+void ApplyIdentification(FrameContext& ctx, PlaneRecord& p) {
     const std::string_view ident(ctx.es.ident, sizeof ctx.es.ident);
-    const bool changed = p.ident.view() != ident;
+    if (p.ident.view() != ident) ctx.identChanged = true;
     p.ident = ident;
-    if (changed) station.decoder.decodedServer->ServerSendId(ctx.slot);
     ctx.line += "Id:";
     ctx.line += ident;
     ctx.line += "  ";
@@ -102,20 +106,21 @@ void ApplyVelocity(FrameContext& ctx, PlaneRecord& p) {
 
 }  // namespace
 
-void DecodeME(Station& station, SquitterMode mode, FrameContext& ctx) {
-    if (mode == SquitterMode::CoarseTisB || !station.planes.validSlot(ctx.slot)) return;
+bool DecodeME(SquitterMode mode, FrameContext& ctx, PlaneTable& planes, CprDecoder& cpr) {
+    if (mode == SquitterMode::CoarseTisB || !planes.validSlot(ctx.slot)) return false;
     SquitterFields& es = ctx.es;
     es.reset();
     ReadSquitterFields(ctx.frame.data, es, ctx.badChar);
-    PlaneRecord& p = station.planes[ctx.slot];
-    const std::size_t textStart = ctx.line.size();
+    PlaneRecord& p = planes[ctx.slot];
+    ctx.squitterTextStart = ctx.line.size();
 
-    if (es.identFlag) ApplyIdentification(station, ctx, p);
+    if (es.identFlag) ApplyIdentification(ctx, p);
     if (es.altFlag) ApplyAltitude(ctx, p);  // before the position: its track point takes it
     const bool position = es.airPosFlag || es.surfPosFlag;
     if (position) {
+        ctx.positionMessage = true;
         const std::string_view text =
-            station.cpr.DecodeCPR(es.airPosFlag ? cpr::Kind::Airborne : cpr::Kind::Surface, ctx);
+            cpr.DecodeCPR(es.airPosFlag ? cpr::Kind::Airborne : cpr::Kind::Surface, ctx, p);
         if (text != "*") ctx.serverType = 3;
         ctx.line += text;
         ctx.line += "  ";
@@ -123,14 +128,7 @@ void DecodeME(Station& station, SquitterMode mode, FrameContext& ctx) {
     ApplyVelocity(ctx, p);
     if (es.airborneFlag) p.airborne = true;
     if (es.groundFlag) p.airborne = false;
-
-    if (station.logs.mainOn()) {
-        char unknownName[16];
-        station.logs.writeLog(LogTypeName(es.tc, es.st, unknownName));
-        station.logs.writeLog(" ");
-        station.logs.writeLog(std::string_view(ctx.line).substr(textStart));
-    }
-    if (position) station.decoder.Airplot();
+    return true;
 }
 
 }  // namespace aerotrace

@@ -149,7 +149,7 @@ void DecodeMB(FrameContext& ctx, PlaneRecord& plane) {
     ctx.line.append(ident, 8);
     ctx.line += "  ";
     plane.ident.assign(std::string_view(ident, 8));
-    ctx.commBIdentStored = true;
+    ctx.identChanged = true;
     ctx.serverType = 1;
 }
 

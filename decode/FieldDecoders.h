@@ -18,7 +18,7 @@ void DecodeUM(FrameContext& ctx, PlaneRecord& plane);  // utility message, DF4 5
 void DecodeCA(FrameContext& ctx, PlaneRecord& plane);  // capability, DF11 17
 void DecodeMV(FrameContext& ctx, PlaneRecord& plane);  // ACAS message, DF16
 // Comm-B message, DF20 21. A new aircraft identification from register 2,0 sets
-// ctx.commBIdentStored; the caller then tells the decoded-data server.
+// ctx.identChanged; the apply step then sends the "ID" line.
 void DecodeMB(FrameContext& ctx, PlaneRecord& plane);
 
 using FieldDecoder = void (*)(FrameContext&, PlaneRecord&);

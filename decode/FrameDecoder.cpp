@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decode/CprDecoder.h"
 #include "decode/ExtendedSquitter.h"
 #include "decode/FieldDecoders.h"
 #include "decode/FrameCrc.h"
 #include "decode/HeartbeatSample.h"
 #include "decode/TextAppend.h"
-#include "station/Station.h"
+#include "decoder/HeartbeatRing.h"
+#include "persist/Logs.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
+#include "station/StatusTexts.h"
+#include "tracking/AircraftDatabase.h"
+#include "tracking/PlaneTable.h"
 
 namespace aerotrace {
 
@@ -90,19 +97,18 @@ int64_t Millivolts(uint16_t raw) {
 
 }  // namespace
 
-FrameDecoder::FrameDecoder(Station& station) : station_(station) {
+FrameDecoder::FrameDecoder(const FrameDecoderParts& parts) : parts_(parts), warmup_(parts.planes) {
     ctx_.addressText.reserve(8);
     ctx_.country.reserve(32);
-    rawText_.reserve(40);
     logText_.reserve(128);
 }
 
 void FrameDecoder::Decode() {
     int warmLeft = 0;  // frames behind the current one whose entries are loaded already
-    while (station_.ring.take(ctx_.frame)) {
-        if (warmLeft-- == 0) warmLeft = warmTables() - 1;
+    while (parts_.ring.take(ctx_.frame)) {
+        if (warmLeft-- == 0) warmLeft = warmup_.warm(ctx_.frame, parts_.ring) - 1;
         beginFrame();
-        forwardRaw();
+        parts_.apply.forwardRaw(ctx_);
         if (!dispatch()) {
             closeLogLine();
             return;
@@ -118,57 +124,7 @@ uint32_t bytes24(const uint8_t* d) {
     return uint32_t(d[0]) << 16 | uint32_t(d[1]) << 8 | d[2];
 }
 
-// The address a frame most likely belongs to: announced in DF11, DF17 and DF18, laid over
-// the parity in the surveillance and Comm-B replies; 0 for the other formats.
-uint32_t likelyAddress(const RawFrame& frame) {
-    const uint8_t* d = frame.data;
-    const int df = d[0] >> 3;
-    switch (df) {
-        case 11:
-        case 17:
-        case 18:
-            return bytes24(d + 1);
-        case 0:
-        case 4:
-        case 5:
-        case 16:
-        case 20:
-        case 21: {
-            const std::size_t parityAt = df >= 16 ? 11 : 4;
-            return (FrameCrc(d, parityAt) ^ bytes24(d + parityAt)) & 0xFFFFFF;
-        }
-        default:
-            return 0;
-    }
-}
-
-// An extended squitter of a surface or airborne position: the frames that add a track point.
-bool carriesPosition(const RawFrame& frame) {
-    const int df = frame.data[0] >> 3;
-    if (df != 17 && df != 18) return false;
-    const int typeCode = frame.data[4] >> 3;
-    return (typeCode >= 5 && typeCode <= 18) || (typeCode >= 20 && typeCode <= 22);
-}
-
 }  // namespace
-
-int FrameDecoder::warmTables() {
-    const FrameRing& ring = station_.ring;
-    const int count = std::min(ring.waiting() + 1, kWarmBatch);
-    int addresses = 0;
-    int positioned = 0;
-    for (int i = 0; i < count; ++i) {
-        const RawFrame& frame =
-            i == 0 ? ctx_.frame : ring.frames[std::size_t(ring.positionAhead(i - 1))];
-        const uint32_t address = likelyAddress(frame);
-        if (!address) continue;
-        warmAddresses_[std::size_t(addresses++)] = address;
-        if (carriesPosition(frame)) warmPositioned_[std::size_t(positioned++)] = address;
-    }
-    station_.planes.warm({warmAddresses_.data(), std::size_t(addresses)},
-                         {warmPositioned_.data(), std::size_t(positioned)});
-    return count;
-}
 
 void FrameDecoder::beginFrame() {
     const uint8_t first = ctx_.frame.data[0];
@@ -178,12 +134,12 @@ void FrameDecoder::beginFrame() {
     ctx_.slot = -1;
     ctx_.interrogator = 0;
     ctx_.line.clear();
-    ctx_.line.setWanted(decodedLineWanted());
+    ctx_.line.setWanted(parts_.apply.decodedLineWanted());
     ctx_.typeName = "";
     ctx_.serverType = 0;
-    ctx_.commBIdentStored = false;
+    ctx_.clearReport();
 
-    if (!station_.logs.mainOn()) return;
+    if (!parts_.logs.mainOn()) return;
     // "*" + 28 hex digits + "; hh:nn:ss (zzz) DFnn:", one more blank below DF10.
     logText_.clear();
     logText_ += '*';
@@ -193,20 +149,8 @@ void FrameDecoder::beginFrame() {
     logText_ += " DF";
     AppendDecimal(logText_, ctx_.df);
     logText_ += ctx_.df < 10 ? ": " : ":";
-    station_.logs.writeLog(logText_);
+    parts_.logs.writeLog(logText_);
     logLineOpen_ = true;
-}
-
-void FrameDecoder::forwardRaw() {
-    // The option first: it is at hand, the server is not.
-    if (ctx_.frame.fromNetwork && station_.options.localRawOnly) return;
-    RawDataServerOutlet& server = *rawServer;
-    if (!server.active()) return;
-    rawText_.clear();
-    rawText_ += '*';
-    AppendHexBytes(rawText_, ctx_.frame.data, ctx_.longFrame() ? 14 : 7);
-    rawText_ += ";\n\r";  // line feed before carriage return, as the peers expect
-    server.RAWServerSend2All(rawText_);
 }
 
 bool FrameDecoder::dispatch() {
@@ -225,24 +169,25 @@ bool FrameDecoder::dispatch() {
             return true;
         }
         ctx_.slot = slot;
-        PlaneRecord& plane = station_.planes[slot];
+        PlaneRecord& plane = parts_.planes[slot];
 
         SquitterMode mode;
-        if (format.extendedSquitter && SquitterModeOf(ctx_.df, ctx_.low3, mode))
-            DecodeME(station_, mode, ctx_);
+        if (format.extendedSquitter && SquitterModeOf(ctx_.df, ctx_.low3, mode) &&
+            DecodeME(mode, ctx_, parts_.planes, parts_.cpr) && parts_.logs.mainOn()) {
+            char unknownName[16];
+            parts_.logs.writeLog(LogTypeName(ctx_.es.tc, ctx_.es.st, unknownName));
+            parts_.logs.writeLog(" ");
+            logLineFrom(ctx_.squitterTextStart);
+        }
         for (FieldDecoder decodeField : format.fields) {
             if (!decodeField) break;
             const std::size_t from = ctx_.line.size();
             decodeField(ctx_, plane);
             logLineFrom(from);
-            if (ctx_.commBIdentStored) {
-                ctx_.commBIdentStored = false;
-                decodedServer->ServerSendId(slot);
-            }
         }
         if (format.serverType >= 0) ctx_.serverType = format.serverType;
     } catch (...) {
-        station_.logs.Elog(format.group);
+        parts_.logs.Elog(format.group);
     }
     return true;
 }
@@ -257,10 +202,10 @@ int FrameDecoder::CheckAddressParity(FrameContext& ctx) {
 
     // No aircraft is ever created from an address overlaid on the parity: a corrupted frame
     // gives a random address.
-    const int slot = station_.planes.FindPlane(ctx.address);
-    if (slot >= station_.planes.capacity()) {
-        ++station_.counters.crcFailCount;
-        station_.logs.writeLog("CRC-fail or unknown    ");
+    const int slot = parts_.planes.FindPlane(ctx.address);
+    if (slot >= parts_.planes.capacity()) {
+        ++parts_.counters.crcFailCount;
+        parts_.logs.writeLog("CRC-fail or unknown    ");
         return -1;
     }
     appendAddressPart(0);
@@ -268,7 +213,7 @@ int FrameDecoder::CheckAddressParity(FrameContext& ctx) {
 }
 
 int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
-    PlaneTable& planes = station_.planes;
+    PlaneTable& planes = parts_.planes;
     const uint8_t* d = ctx.frame.data;
     ctx.address = bytes24(d + 1);
     // Looked up before the parity is compared: a failing frame still refreshes lastSeen.
@@ -284,7 +229,7 @@ int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
         // An all-call reply overlays the interrogator's code on its parity.
         const int code = int(ctx.crc ^ ctx.parity);
         if (AcceptInterrogator(code, ctx)) {
-            if (planes.validSlot(slot) && station_.options.groundRadar)
+            if (planes.validSlot(slot) && parts_.options.groundRadar)
                 planes[slot].interrogator = code;
             ctx.crc |= 0xFF;
             ctx.parity |= 0xFF;
@@ -293,7 +238,7 @@ int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
     }
     if (ctx.crc != ctx.parity) {
         logParityFailure();
-        ++station_.counters.crcFailCount;
+        ++parts_.counters.crcFailCount;
         ctx.slot = -1;
         return -1;
     }
@@ -301,9 +246,9 @@ int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
         slot = planes.NewPlane(ctx.address);
         if (slot >= planes.capacity()) {
             ShowDecodedLine(kTooManyPlanes);
-            if (station_.logs.mainOn()) {
+            if (parts_.logs.mainOn()) {
                 closeLogLine();
-                station_.logs.writeLnLog(kTooManyPlanes);
+                parts_.logs.writeLnLog(kTooManyPlanes);
             }
             ctx.slot = -1;
             return -1;
@@ -316,10 +261,10 @@ int FrameDecoder::CheckAnnouncedAddress(FrameContext& ctx) {
 
 bool FrameDecoder::AcceptInterrogator(int code, const FrameContext& ctx) {
     if (code < 0 || code > kHighestInterrogator) {
-        if (station_.logs.errorOn()) {
+        if (parts_.logs.errorOn()) {
             logText_.assign("interogatorID : ");
             AppendDecimal(logText_, code);
-            station_.logs.Elog(logText_);
+            parts_.logs.Elog(logText_);
         }
         return false;
     }
@@ -327,24 +272,24 @@ bool FrameDecoder::AcceptInterrogator(int code, const FrameContext& ctx) {
     if (count < kInterrogatorCountLimit) ++count;
     if (count <= 3) return false;  // accepted from the fourth sighting on
 
-    InterrogatorTimelineOutlet& timeline = *station_.outlets.interrogatorTimeline;
+    InterrogatorTimelineOutlet& timeline = *parts_.outlets.interrogatorTimeline;
     if (timeline.visible()) {
         // A reply of an aircraft not yet in the table has no slot and no colour of its own
         // yet: its tick is drawn in black.
-        const bool known = station_.planes.validSlot(ctx.slot);
-        timeline.add(code, known ? ctx.slot : -1, known ? station_.planes[ctx.slot].colour : 0);
+        const bool known = parts_.planes.validSlot(ctx.slot);
+        timeline.add(code, known ? ctx.slot : -1, known ? parts_.planes[ctx.slot].colour : 0);
     }
     return true;
 }
 
 void FrameDecoder::appendAddressPart(int interrogator) {
     FrameContext& ctx = ctx_;
-    if (!ctx.line.wanted() && !station_.logs.mainOn()) return;
+    if (!ctx.line.wanted() && !parts_.logs.mainOn()) return;
     ctx.addressText.clear();
     AppendHex(ctx.addressText, ctx.address, 6);
-    ctx.country.assign(station_.airframes.countryText(ctx.address));
+    ctx.country.assign(parts_.airframes.countryText(ctx.address));
 
-    if (station_.logs.mainOn()) {
+    if (parts_.logs.mainOn()) {
         logText_.clear();
         logText_ += ctx.addressText;
         logText_ += "  ";
@@ -355,7 +300,7 @@ void FrameDecoder::appendAddressPart(int interrogator) {
             AppendInterrogatorText(logText_, interrogator);
             logText_ += "  ";
         }
-        station_.logs.writeLog(logText_);
+        parts_.logs.writeLog(logText_);
     }
 
     // address, blank, type name, blank, country, two blanks
@@ -373,22 +318,22 @@ void FrameDecoder::appendAddressPart(int interrogator) {
 }
 
 void FrameDecoder::logParityFailure() {
-    if (!station_.logs.mainOn()) return;
+    if (!parts_.logs.mainOn()) return;
     logText_.clear();
     logText_ += '?';
     AppendHex(logText_, ctx_.address, 6);
     logText_ += "  ";
-    logText_ += station_.airframes.countryText(ctx_.address);
-    station_.logs.writeLog(logText_);
+    logText_ += parts_.airframes.countryText(ctx_.address);
+    parts_.logs.writeLog(logText_);
     logText_.assign("  ### CRC fail:");
     AppendHex(logText_, ctx_.crc, 6);
     logText_ += " <> ";
     AppendHex(logText_, ctx_.parity, 6);
-    station_.logs.writeLog(logText_);
+    parts_.logs.writeLog(logText_);
 }
 
 bool FrameDecoder::decodeStatusFrame() {
-    StationCounters& counters = station_.counters;
+    StationCounters& counters = parts_.counters;
     const uint8_t* d = ctx_.frame.data;
     // A status frame is no received frame.
     --counters.frameCount;
@@ -411,7 +356,7 @@ bool FrameDecoder::decodeStatusFrame() {
     sample.marked = d[9];
     counters.localFrameCount = 0;
 
-    StatusTexts& status = station_.status;
+    StatusTexts& status = parts_.status;
     status.label6.assign("U-ref = ");
     AppendDecimal(status.label6, Millivolts(sample.uref));
     status.label6 += "mV";
@@ -419,11 +364,11 @@ bool FrameDecoder::decodeStatusFrame() {
     AppendDecimal(status.label3, Millivolts(sample.usignal));
     status.label3 += "mV";
 
-    station_.decoderLink.heartbeat.addSample(sample);
-    HeartbeatOutlet& window = *station_.outlets.heartbeat;
+    parts_.heartbeat.addSample(sample);
+    HeartbeatOutlet& window = *parts_.outlets.heartbeat;
     if (window.visible()) {
         window.redraw();
-        if (station_.logs.mainOn()) {
+        if (parts_.logs.mainOn()) {
             logText_.clear();
             logText_ += status.label6;
             logText_ += "  ";
@@ -432,64 +377,31 @@ bool FrameDecoder::decodeStatusFrame() {
             AppendDecimal(logText_, sample.headerErrors);
             logText_ += "  EDa: ";
             AppendDecimal(logText_, sample.dataErrors);
-            station_.logs.writeLog(logText_);
+            parts_.logs.writeLog(logText_);
         }
     }
     return true;
 }
 
 void FrameDecoder::endFrame() {
-    const int slot = ctx_.slot;
-    if (ctx_.serverType != 0) decodedServer->ServerSendMSG(slot, ctx_.serverType);
-
-    if (station_.options.filterEnabled && station_.planes.validSlot(slot) &&
-        station_.planes[slot].address == station_.outlets.filter->filterAddress())
-        station_.outlets.filter->frameIntake(slot);
-
-    const SelectionState& selection = station_.selection;
-    if (!ctx_.line.empty() && !station_.options.displayMaximised &&
-        station_.options.decodedListing &&
-        (selection.selectionHold < 1 || selection.pickedSlot == slot))
-        ShowDecodedLine(ctx_.line);
-
+    try {
+        parts_.apply.apply(ctx_);
+    } catch (...) {
+        const char* group = kFormats.entries[ctx_.df].group;
+        parts_.logs.Elog(group ? group : kGroupDF16toDF24);
+    }
     closeLogLine();
 }
 
 void FrameDecoder::logLineFrom(std::size_t from) {
-    if (ctx_.line.size() > from && station_.logs.mainOn())
-        station_.logs.writeLog(std::string_view(ctx_.line).substr(from));
+    if (ctx_.line.size() > from && parts_.logs.mainOn())
+        parts_.logs.writeLog(std::string_view(ctx_.line).substr(from));
 }
 
 void FrameDecoder::closeLogLine() {
     if (!logLineOpen_) return;
     logLineOpen_ = false;
-    station_.logs.writeLnLog({});
-}
-
-bool FrameDecoder::decodedLineWanted() const {
-    const StationOptions& options = station_.options;
-    return station_.logs.mainOn() || (station_.memo2.read() && options.decodedListVisible &&
-                                      options.decodedListing && !options.displayMaximised);
-}
-
-void FrameDecoder::ShowDecodedLine(std::string_view text) {
-    if (station_.options.decodedListVisible) station_.memo2.add(text);
-}
-
-void FrameDecoder::Airplot() {
-    // The redraw sets paintTick back to 0.
-    if (station_.counters.paintTick > 13) station_.view.repaintPPI(false, false);
-}
-
-void FrameDecoder::Memo2Click() {
-    StationOptions& options = station_.options;
-    options.decodedListing = !options.decodedListing;
-    if (options.decodedListing) {
-        station_.memo2.add("++data listing enabled");
-    } else {
-        station_.memo2.add("--data listing disabled");
-        station_.memo2.add("--click again to see decoded data");
-    }
+    parts_.logs.writeLnLog({});
 }
 
 }  // namespace aerotrace

@@ -17,19 +17,20 @@
 namespace aerotrace {
 namespace {
 
-// Hands bytes to a client. While nothing of the client's waits in its socket, they go
-// straight to the system: a QTcpSocket would keep them and send them on a later pass of the
-// event loop, waking the program once more for every write. Only what the system cannot
-// take now is left to the socket, which sends it when the client is ready. False when the
-// connection broke.
-// Whether the program could open one more descriptor now (the next client's).
-bool descriptorFree() {
-    const int probe = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+// Whether the program could open one more descriptor now (the next client's): a copy of
+// one it has open (the listening socket) is made and closed again.
+bool descriptorFree(qintptr open) {
+    const int probe = ::fcntl(int(open), F_DUPFD_CLOEXEC, 0);
     if (probe < 0) return errno != EMFILE && errno != ENFILE;
     ::close(probe);
     return true;
 }
 
+// Hands bytes to a client. While nothing of the client's waits in its socket, they go
+// straight to the system: a QTcpSocket would keep them and send them on a later pass of the
+// event loop, waking the program once more for every write. Only what the system cannot
+// take now is left to the socket, which sends it when the client is ready. False when the
+// connection broke.
 bool writeThrough(QTcpSocket* client, const char* data, qint64 size) {
     if (client->bytesToWrite() == 0 && client->socketDescriptor() >= 0) {
         ssize_t sent;
@@ -174,7 +175,7 @@ void LineServer::reportAcceptFailure(int code, const std::string& reason) {
 }
 
 void LineServer::pauseWhileOutOfDescriptors() {
-    if (descriptorFree()) return;
+    if (descriptorFree(server_->socketDescriptor())) return;
     // Qt does not always notice: accepting would fail, and a paused listening socket may
     // stay paused. Wait here until a client leaves.
     server_->pauseAccepting();
@@ -185,7 +186,7 @@ void LineServer::pauseWhileOutOfDescriptors() {
 
 void LineServer::retryAccepting() {
     if (!listening_) return;
-    if (!descriptorFree()) {
+    if (!descriptorFree(server_->socketDescriptor())) {
         acceptRetry_.start();
         return;
     }

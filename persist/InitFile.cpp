@@ -1,15 +1,17 @@
 #include "persist/InitFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "persist/AtomicFile.h"
 #include "persist/InitKeys.h"
+#include "station/LineReader.h"
 #include "station/Station.h"
 
 namespace aerotrace {
 namespace {
+
+// Far longer than any setting line the program writes (its longest are paths).
+constexpr std::size_t kMaxLine = 65536;
 
 const InitKey* findKey(std::string_view name) {
     static const std::unordered_map<std::string_view, const InitKey*> byName = [] {
@@ -30,15 +32,16 @@ std::string InitFile::path() const {
 }
 
 void InitFile::LoadInit() {
-    std::ifstream in(path(), std::ios::binary);
-    if (!in) {
+    // Line by line in bounded memory: a damaged file cannot take memory in step with its size.
+    LineReader in(path(), kMaxLine);
+    if (!in.isOpen()) {
         station_.memo1.add(initfile::kNoFile);
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // The decoded list shows by default, but a file without its line had it hidden.
     station_.options.decodedListVisible = false;
-    applyText(text);
+    std::string_view line;
+    while (in.next(line)) applyText(line);
 }
 
 void InitFile::applyText(std::string_view text) {

@@ -12,20 +12,22 @@ Station::Station(int capacity, std::string folder)
       intake(*this),
       airframes(*this),
       planes(*this, capacity),
-      decoder(*this),
       view(*this),
       tracks(*this),
       mapFiles(*this),
       gpx(*this),
-      cpr(*this),
+      cpr(clock, options, view.ReceiverPosition, portMap),
+      apply({planes, tracks, view, memo2, logs, options, selection, counters, outlets}),
+      decoder({ring, planes, airframes, logs, options, counters, status, cpr, decoderLink.heartbeat,
+               outlets, apply}),
       cycle(*this),
       rawClient(*this),
       decodedServer(*this),
       rawServer(*this) {
     registerMapProjection(view, maps);
     // The parts that call one another through a stand-in's interface.
-    decoder.rawServer = &rawServer;
-    decoder.decodedServer = &decodedServer;
+    apply.rawServer = &rawServer;
+    apply.decodedServer = &decodedServer;
     planes.decodedServer = &decodedServer;
     cycle.serialSource = &decoderLink;
     cycle.decoderLink = &decoderLink;

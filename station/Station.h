@@ -4,6 +4,7 @@
 #include <string>
 
 #include "decode/CprDecoder.h"
+#include "decode/FrameApply.h"
 #include "decode/FrameDecoder.h"
 #include "decoder/DecoderLink.h"
 #include "decoder/NetworkSetup.h"
@@ -61,7 +62,6 @@ public:
     Intake intake;
     AircraftDatabase airframes;
     PlaneTable planes;
-    FrameDecoder decoder;
     MapView view;
     MapLists maps;  // outlines, state names, towns, airports, routes, radar sites, GPX
     Tracks tracks;
@@ -70,6 +70,8 @@ public:
     TGpx gpx;           // the GPX overlay's reader
     CprDecoder cpr;
     DecoderLink decoderLink{*this};  // the serial decoder: port, detection, commands
+    FrameApply apply;                // acts on each decoded frame: tracks, lines, the map
+    FrameDecoder decoder;
     MainCycle cycle;
     NetworkSettings network;          // server ports, the RAW-data client's remote station
     RawClient rawClient;              // frames from a remote station

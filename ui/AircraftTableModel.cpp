@@ -1,6 +1,7 @@
 #include "ui/AircraftTableModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "map/CoordinateText.h"
@@ -98,6 +99,40 @@ std::string_view textKey(const AircraftRow& r, SortKey key) {
     }
 }
 
+// The bits of a double as an unsigned number that orders like the double; a value that is
+// no number orders below every other, and 0 and -0 are one value.
+uint64_t orderedBits(double v) {
+    if (std::isnan(v)) v = -HUGE_VAL;
+    if (v == 0) v = 0;
+    const auto bits = std::bit_cast<uint64_t>(v);
+    return (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+// The first eight bytes of a text, the first one highest: orders as the texts compare
+// byte by byte, as far as those bytes go.
+uint64_t textPrefix(std::string_view t) {
+    uint64_t k = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        k = (k << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+    return k;
+}
+
+// Stable sort by key, a byte at a time from the lowest; bytes that all rows share are skipped.
+template <class Keyed>
+void radixSort(std::vector<Keyed>& keys, std::vector<Keyed>& spare, int n) {
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::size_t count[257] = {};
+        for (int i = 0; i < n; ++i) ++count[((keys[std::size_t(i)].key >> shift) & 0xFF) + 1];
+        if (count[((keys[0].key >> shift) & 0xFF) + 1] == std::size_t(n)) continue;
+        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
+        for (int i = 0; i < n; ++i) {
+            const Keyed& k = keys[std::size_t(i)];
+            spare[count[(k.key >> shift) & 0xFF]++] = k;
+        }
+        keys.swap(spare);
+    }
+}
+
 QString latin1(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
@@ -118,8 +153,9 @@ AircraftTableModel::AircraftTableModel(Station& station, GridKind grid, QObject*
     const auto capacity = std::size_t(station.planes.capacity());
     rows_.resize(capacity);
     shown_.resize(capacity);
-    numberKeys_.resize(capacity);
-    textKeys_.resize(capacity);
+    keys_.resize(capacity);
+    spare_.resize(capacity);
+    texts_.resize(capacity);
 }
 
 void AircraftTableModel::beginRefresh() {
@@ -181,6 +217,38 @@ void AircraftTableModel::refreshAll() {
     endRefresh();
 }
 
+void AircraftTableModel::sortLongTexts(int n) {
+    // Texts that share their first eight bytes are in refresh order; those that differ
+    // beyond them are put in order here (runs of one text, the usual case, are left alone).
+    const auto byText = [this](const Keyed& a, const Keyed& b) {
+        return texts_[std::size_t(b.row)] < texts_[std::size_t(a.row)];
+    };
+    for (int begin = 0; begin < n;) {
+        int end = begin + 1;
+        while (end < n && keys_[std::size_t(end)].key == keys_[std::size_t(begin)].key) ++end;
+        const std::string_view first = texts_[std::size_t(keys_[std::size_t(begin)].row)];
+        bool alike = true;
+        for (int i = begin + 1; i < end && alike; ++i)
+            alike = texts_[std::size_t(keys_[std::size_t(i)].row)] == first;
+        if (!alike) std::stable_sort(keys_.begin() + begin, keys_.begin() + end, byText);
+        begin = end;
+    }
+}
+
+void AircraftTableModel::refreshFrom(const AircraftTableModel& list) {
+    const PlaneTable& planes = station_.planes;
+    filled_ = 0;
+    for (int i = 0; i < list.filled_; ++i) {
+        const AircraftRow& row = list.rows_[std::size_t(i)];
+        const PlaneRecord& p = planes[row.slot];
+        if (!p.used || p.address != row.address) continue;  // dropped by the ageing
+        AircraftRow& r = rows_[std::size_t(filled_++)];
+        r = row;
+        r.stale = p.stale;
+    }
+    endRefresh();
+}
+
 void AircraftTableModel::order() {
     const int n = filled_;
     const SelectionState& sel = station_.selection;
@@ -189,22 +257,24 @@ void AircraftTableModel::order() {
                             : SortKey::None;
     auto first = shown_.begin(), last = shown_.begin() + n;
     for (int i = 0; i < n; ++i) shown_[std::size_t(i)] = i;
-    // A stable sort by descending key keeps equal keys in slot order, highest first, as the
-    // grid's exchange sort did; keys are taken once, not at each comparison.
-    if (n > 1 && key != SortKey::None) {
-        if (isTextKey(key)) {
-            for (int i = 0; i < n; ++i)
-                textKeys_[std::size_t(i)] = textKey(rows_[std::size_t(i)], key);
-            std::stable_sort(first, last, [this](int32_t a, int32_t b) {
-                return textKeys_[std::size_t(b)] < textKeys_[std::size_t(a)];
-            });
-        } else {
-            for (int i = 0; i < n; ++i)
-                numberKeys_[std::size_t(i)] = numberKey(rows_[std::size_t(i)], key);
-            std::stable_sort(first, last, [this](int32_t a, int32_t b) {
-                return numberKeys_[std::size_t(b)] < numberKeys_[std::size_t(a)];
-            });
+    // Descending key, equal keys in refresh order (highest slot first), as the grid's
+    // exchange sort left them; the rows come highest slot first, so ordered by slot already.
+    if (n > 1 && key != SortKey::None && key != SortKey::Slot) {
+        const bool text = isTextKey(key);
+        for (int i = 0; i < n; ++i) {
+            const AircraftRow& r = rows_[std::size_t(i)];
+            uint64_t k;
+            if (text) {
+                texts_[std::size_t(i)] = textKey(r, key);
+                k = textPrefix(texts_[std::size_t(i)]);
+            } else {
+                k = orderedBits(numberKey(r, key));
+            }
+            keys_[std::size_t(i)] = {~k, i};  // ascending in ~key is descending in key
         }
+        radixSort(keys_, spare_, n);
+        if (text) sortLongTexts(n);
+        for (int i = 0; i < n; ++i) shown_[std::size_t(i)] = keys_[std::size_t(i)].row;
     }
     // Ascending turns the whole order round, so equal keys then show the lower slot first.
     if (sel.sortAscending) std::reverse(first, last);

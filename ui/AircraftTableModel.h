@@ -106,6 +106,9 @@ class AircraftTableModel : public QAbstractTableModel {
     void endRefresh();
     // The whole refresh over the slots in use; for the big table, which ages nothing.
     void refreshAll();
+    // The same, right after the list's refresh in the same duty: the list's copies serve,
+    // with what its ageing changed (stale, dropped) read back from the table.
+    void refreshFrom(const AircraftTableModel& list);
 
     // The slot shown in a row (0-based, the header not counted), or -1.
     int slotAt(int row) const;
@@ -119,6 +122,7 @@ class AircraftTableModel : public QAbstractTableModel {
 
   private:
     void order();
+    void sortLongTexts(int n);
 
     Station& station_;
     GridKind grid_;
@@ -126,8 +130,13 @@ class AircraftTableModel : public QAbstractTableModel {
     std::vector<AircraftRow> rows_;  // in slot order of the refresh, highest slot first
     int filled_ = 0;
     std::vector<int32_t> shown_;  // row -> index into rows_
-    std::vector<double> numberKeys_;
-    std::vector<std::string_view> textKeys_;
+    // Sort keys as unsigned numbers in the order of the values, each with its row.
+    struct Keyed {
+        uint64_t key;
+        int32_t row;
+    };
+    std::vector<Keyed> keys_, spare_;
+    std::vector<std::string_view> texts_;  // the full texts of a text key, by row
     int shownCount_ = 0;
 };
 

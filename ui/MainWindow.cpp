@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "ui/AircraftGrid.h"
-#include "ui/MapArea.h"
+#include "ui/MapWidget.h"
 #include "ui/MenuBinder.h"
 #include "ui/TableForm.h"
 #include "ui/Windows.h"
@@ -93,10 +93,14 @@ MainWindow::MainWindow(Station& station, const QString& variantSuffix) : station
 
     central_ = new QWidget(this);
     setCentralWidget(central_);
-    auto* map = new MapArea(station_, central_);
+    auto* map = new MapWidget(station_, central_);
     image1_ = map;
     image1_->setObjectName(QStringLiteral("Image1"));
-    connect(map, &MapArea::layoutChanged, this, [this] { FormResize(); });
+    connect(map, &MapWidget::maximiseToggled, this, [this] {
+        station_.view.Image1DblClick();
+        FormResize();
+    });
+    connect(map, &MapWidget::viewTextsChanged, this, [this] { refreshTexts(); });
 
     listModel_ = std::make_unique<AircraftTableModel>(station_, GridKind::List);
     bigTable_ = std::make_unique<TTableForm>(station_, this);

@@ -258,6 +258,7 @@ TForm5::TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoP
 }
 
 void TForm5::go(const std::vector<GotoPlace>& places, const QString& text) {
+    if (text.isEmpty()) return;  // an emptied field names no place
     const QString wanted = text.toUpper();
     for (const GotoPlace& p : places) {
         if (QString::fromLatin1(p.name.data(), qsizetype(p.name.size())).toUpper() == wanted) {

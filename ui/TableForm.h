@@ -53,7 +53,8 @@ class AircraftTables : public AircraftListOutlet {
     void writeRow(int slot) override { list_.add(slot); }
     void endRefresh() override { list_.endRefresh(); }
     bool bigTableVisible() const override { return bigTable_.isVisible(); }
-    void FillBigTable() override { bigTable_.FillBigTable(); }
+    // In the duty, right after the list: the list's copies serve the big table too.
+    void FillBigTable() override { bigTable_.model().refreshFrom(list_); }
 
   private:
     AircraftTableModel& list_;

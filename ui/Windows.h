@@ -12,8 +12,12 @@
 
 namespace aerotrace {
 
-class NetworkSetupForm;
 class TForm4;
+struct AirportRecord;
+enum class AirportNames : int;
+
+// The label of an airport in the go-to window, by the airport-name option.
+std::string airportLabel(const AirportRecord& airport, AirportNames names);
 
 class Windows {
   public:

@@ -153,14 +153,14 @@ TEST(DecodeMB, TakesTheCommBIdentificationOnlyWhileTheAircraftHasNone) {
     PlaneRecord plane;
     const FrameContext first = RunDecoder(DecodeMB, "A000083E202CC371C31DE0AA1CCF", plane);
     EXPECT_EQ(plane.ident, "KLM1017 ");
-    EXPECT_TRUE(first.commBIdentStored);
+    EXPECT_TRUE(first.identChanged);
     EXPECT_EQ(first.serverType, 1);
 
     // Another register 2,0 identification (KLM1023) shows as hexadecimal only.
     const FrameContext second = RunDecoder(DecodeMB, "A000083E202CC371C32CE0000000", plane);
     EXPECT_EQ(second.line, "MB:202CC371C32CE0 ");
     EXPECT_EQ(plane.ident, "KLM1017 ");
-    EXPECT_FALSE(second.commBIdentStored);
+    EXPECT_FALSE(second.identChanged);
 }
 
 TEST(DecodeMB, IgnoresAnIdentificationWithACharacterOutsideTheAlphabet) {
@@ -168,7 +168,7 @@ TEST(DecodeMB, IgnoresAnIdentificationWithACharacterOutsideTheAlphabet) {
     const FrameContext ctx = RunDecoder(DecodeMB, "A000083E20000000000000000000", plane);
     EXPECT_TRUE(ctx.badChar);
     EXPECT_TRUE(plane.ident.empty());
-    EXPECT_FALSE(ctx.commBIdentStored);
+    EXPECT_FALSE(ctx.identChanged);
     EXPECT_EQ(ctx.serverType, 0);
 }
 

@@ -27,8 +27,8 @@ class FrameDecoderTest : public ::testing::Test {
     void SetUp() override {
         station.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
         Outlets& o = station.outlets;
-        station.decoder.rawServer = &raw;
-        station.decoder.decodedServer = &server;
+        station.apply.rawServer = &raw;
+        station.apply.decodedServer = &server;
         o.filter = &filter;
         o.heartbeat = &heartbeat;
         o.interrogatorTimeline = &timeline;

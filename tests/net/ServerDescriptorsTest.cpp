@@ -80,6 +80,9 @@ class ServerDescriptorsTest : public NetTest {
 
 TEST_F(ServerDescriptorsTest, SixHundredClientsConnectingAtOnceAreAllAccepted) {
     constexpr int kClients = 600;
+    rlimit hard{};
+    ::getrlimit(RLIMIT_NOFILE, &hard);
+    if (hard.rlim_max < 3 * kClients) GTEST_SKIP() << "the descriptor limit is too low here";
     const rlim_t saved = softDescriptorLimit();
     setSoftDescriptorLimit(std::max<rlim_t>(saved, 3 * kClients));
     {

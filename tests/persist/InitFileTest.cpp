@@ -322,3 +322,16 @@ TEST_F(InitFileTest, FolderThatCannotBeWrittenMakesNoFileAndNoMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged settings file with a line of a megabyte: its lines are read in bounded memory,
+// the long one cut and passed over, and the settings after it still count.
+TEST_F(InitFileTest, OverlongLineIsPassedOverAndTheNextOnesRead) {
+    writeFile(station.initFile.path(),
+              std::string(1 << 20, 'x') + "\r\n" + line("ClientHost", "\"feed.example\"") + "\r\n");
+    station.initFile.LoadInit();
+    EXPECT_EQ(station.network.clientHost, "feed.example");
+}
+
+}  // namespace

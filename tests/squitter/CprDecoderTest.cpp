@@ -276,5 +276,37 @@ TEST(CprPositionText, FourDecimalsAndTheContainmentRadius) {
     }
 }
 
+// What the frame's context tells the apply step about each position message.
+TEST_F(CprPositions, TheContextSaysWhetherAPositionWasTakenAndWhyNot) {
+    const FrameContext& ctx = station.decoder.context();
+    Feed(AirborneAt(kAddress, 50.1, 8.6, false));
+    EXPECT_TRUE(ctx.positionMessage);
+    EXPECT_FALSE(ctx.positionAccepted);
+    EXPECT_EQ(ctx.pairRefusal, PairRefusal::NoPartner);
+    EXPECT_EQ(ctx.positionRefusal, PositionRefusal::NoReference);
+
+    FeedAfter(11, AirborneAt(kAddress, 50.1, 8.6, true));
+    EXPECT_EQ(ctx.pairRefusal, PairRefusal::TooFarApart);
+    EXPECT_FALSE(ctx.positionAccepted);
+
+    FeedAfter(5, AirborneAt(kAddress, 50.1, 8.6, false));
+    EXPECT_TRUE(ctx.positionAccepted);
+    EXPECT_EQ(ctx.pairRefusal, PairRefusal::None);
+    EXPECT_EQ(ctx.positionRefusal, PositionRefusal::None);
+
+    // a pair two degrees away from where the aircraft was
+    Feed(AirborneAt(kAddress, 52.1, 8.6, true));
+    EXPECT_FALSE(ctx.positionAccepted);
+    EXPECT_EQ(ctx.positionRefusal, PositionRefusal::Jump);
+
+    Feed(Squitter(kAddress, AirbornePositionMe(11, AltitudeCode25(30000), false, {44427, 1000})));
+    FeedAfter(1,
+              Squitter(kAddress, AirbornePositionMe(11, AltitudeCode25(30000), true, {1, 1000})));
+    EXPECT_EQ(ctx.pairRefusal, PairRefusal::LatitudeZones);
+
+    Feed(Squitter(kAddress, GroundVelocityMe(1, 0, 101, 0, 101, 0, 5)));
+    EXPECT_FALSE(ctx.positionMessage);
+}
+
 }  // namespace
 }  // namespace aerotrace::test

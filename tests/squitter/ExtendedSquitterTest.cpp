@@ -238,7 +238,7 @@ TEST_F(ExtendedSquitter, UndecodedMessagesChangeNothing) {
             Squitter(0x4CA123, MeWriter().put(tc, 5).put(1, 3).put(0xFFFFFFFF, 32).done());
         std::memcpy(ctx.frame.data, f.data(), f.size());
         ctx.slot = slot;
-        DecodeME(station, SquitterMode::AdsB, ctx);
+        DecodeME(SquitterMode::AdsB, ctx, station.planes, station.cpr);
         EXPECT_EQ(ctx.line, "") << tc;
         EXPECT_EQ(ctx.serverType, 0) << tc;
     }
@@ -246,10 +246,10 @@ TEST_F(ExtendedSquitter, UndecodedMessagesChangeNothing) {
     const Frame velocity = Squitter(0x4CA123, GroundVelocityMe(1, 0, 101, 0, 101, 0, 5));
     std::memcpy(ctx.frame.data, velocity.data(), velocity.size());
     ctx.slot = slot;
-    DecodeME(station, SquitterMode::CoarseTisB, ctx);
+    DecodeME(SquitterMode::CoarseTisB, ctx, station.planes, station.cpr);
     EXPECT_EQ(ctx.line, "");
     ctx.slot = -1;
-    DecodeME(station, SquitterMode::AdsB, ctx);
+    DecodeME(SquitterMode::AdsB, ctx, station.planes, station.cpr);
     EXPECT_EQ(ctx.line, "");
     const PlaneRecord& after = station.planes[slot];
     EXPECT_EQ(after.speed, before.speed);
@@ -260,7 +260,7 @@ TEST_F(ExtendedSquitter, UndecodedMessagesChangeNothing) {
 
     // fine TIS-B is decoded like ADS-B
     ctx.slot = slot;
-    DecodeME(station, SquitterMode::FineTisB, ctx);
+    DecodeME(SquitterMode::FineTisB, ctx, station.planes, station.cpr);
     EXPECT_EQ(ctx.line, "V=141 HD=45 Var=256  ");
 }
 

@@ -176,7 +176,7 @@ class SquitterStation : public ::testing::Test {
   protected:
     SquitterStation() : folder_(TempFolder()), station(256, folder_) {
         station.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
-        station.decoder.decodedServer = &server;
+        station.apply.decodedServer = &server;
         SetReceiver(50.0, 8.0);
     }
     ~SquitterStation() override {

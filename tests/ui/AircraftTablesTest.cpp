@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTest>
+#include <cmath>
 
 #include "tests/ui/UiSupport.h"
 #include "ui/AircraftGrid.h"
@@ -75,6 +76,29 @@ TEST(AircraftTables, HeaderClicksOrderBothGridsByTheSharedColumn) {
     EXPECT_EQ(f.station.selection.sortColumn, 0);
     EXPECT_FALSE(f.station.selection.sortAscending);
     EXPECT_EQ(shownSlots(model), (std::vector<int>{f.d, f.c, f.b, f.a}));
+}
+
+TEST(AircraftTables, TextsOrderByteByByteBeyondTheirFirstEightCharacters) {
+    UiStation u;
+    const char* subTypes[] = {"Boeing 737-8", "Boeing 737-7", "", "Boeing 737-8", "Boeing 737-9",
+                              "Boeing"};
+    std::vector<int> slot;
+    for (const char* subType : subTypes) {
+        slot.push_back(u.plane(0x200000u + uint32_t(slot.size())));
+        AirframeRecord& a = u.station.planes[slot.back()].airframe;
+        a.found = true;
+        a.subType = subType;
+    }
+    u.station.planes[slot[1]].speed = std::nan("");  // a speed that is no number sorts last
+    AircraftTableModel list(u.station, GridKind::BigTable);
+    u.station.selection.sortColumn = columnOf("Sub-Type", GridKind::BigTable);
+    list.refreshAll();
+    // Descending; the two equal texts keep the higher slot first.
+    EXPECT_EQ(shownSlots(list),
+              (std::vector<int>{slot[4], slot[3], slot[0], slot[1], slot[5], slot[2]}));
+    u.station.selection.sortColumn = columnOf("Speed", GridKind::BigTable);
+    list.refreshAll();
+    EXPECT_EQ(list.slotAt(5), slot[1]);
 }
 
 TEST(AircraftTables, AClickOnTheHeaderRowOfTheViewSorts) {
@@ -166,9 +190,11 @@ TEST(AircraftTables, PickingARowPicksItsAircraftWhenItHasATrack) {
     const int untracked = u.plane(0x100002);
     CountingMap map;
     FilterProbe filter;
-    u.station.outlets.map = &map;
     u.station.outlets.filter = &filter;
     WiredWindow window(u.station, "  (small)");
+    // The map widget serves the outlet; the probe stands in for it while it counts.
+    MapOutlet* scene = u.station.outlets.map;
+    u.station.outlets.map = &map;
     window.show();
     u.station.cycle.make_Table();
     AircraftGrid& list = *window.aircraftList();
@@ -192,7 +218,7 @@ TEST(AircraftTables, PickingARowPicksItsAircraftWhenItHasATrack) {
     EXPECT_EQ(u.station.selection.selectionHold, 30);  // the redraw did not re-project
     EXPECT_EQ(u.station.selection.pickedSlot, tracked);
     EXPECT_EQ(u.station.selection.mapSelected, tracked);
-    u.station.outlets.map = Outlets().map;
+    u.station.outlets.map = scene;
     u.station.outlets.filter = Outlets().filter;
 }
 

@@ -54,8 +54,10 @@ TEST(MainWindow, StartsCentredAtItsSmallestSizeWithThePanelBesideTheMap) {
 TEST(MainWindow, MenuItemsChangeTheOptionsAndRedrawAsTheyAsk) {
     UiStation u;
     CountingMap map;
-    u.station.outlets.map = &map;
     WiredWindow window(u.station, "  (small)");
+    // The map widget serves the outlet; the probe stands in for it while it counts.
+    MapOutlet* scene = u.station.outlets.map;
+    u.station.outlets.map = &map;
     const ViewOptions& v = u.station.view.options;
 
     const struct {
@@ -96,7 +98,7 @@ TEST(MainWindow, MenuItemsChangeTheOptionsAndRedrawAsTheyAsk) {
     ASSERT_NE(view, nullptr);
     emit view->aboutToShow();
     EXPECT_FALSE(window.action("Grid1")->isChecked());
-    u.station.outlets.map = Outlets().map;
+    u.station.outlets.map = scene;
 }
 
 TEST(MainWindow, DecoderMenusFollowTheDecoderFound) {

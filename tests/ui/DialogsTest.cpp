@@ -1,0 +1,151 @@
+// The dialogs read the station's settings when they open, write them as the user edits, and
+// take only valid values.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <numbers>
+
+#include "decoder/ComSetup.h"
+#include "tests/ui/UiSupport.h"
+#include "ui/NetworkSetupForm.h"
+
+namespace aerotrace::test {
+namespace {
+
+// Types over the whole field, a key at a time (an emptied port field would get its port back).
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+TEST(Dialogs, NetworkSetupAppliesOnlyValidPortsAndHosts) {
+    UiStation u;
+    NetworkSettings& net = u.station.network;
+    net.serverPort = 30004;
+    u.station.options.netBinary = true;
+    TForm4 form(u.station);
+    EXPECT_EQ(form.serverPortEdit()->text(), QStringLiteral("30004"));
+    EXPECT_TRUE(form.binaryButton()->isChecked());
+    EXPECT_EQ(form.rawClientPortEdit()->text(), QStringLiteral("7777"));
+
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* shown;
+        int* port;
+        int value;
+    } ports[] = {
+        {form.serverPortEdit(), "31000", "31000", &net.serverPort, 31000},
+        {form.rawServerPortEdit(), "12a", "12", &net.rawServerPort, 12},  // the "a" goes
+        {form.rawClientPortEdit(), "99999", "9999", &net.clientPort, 9999},
+        {form.serverPortEdit(), "0", "31000", &net.serverPort, 31000},  // no port 0
+    };
+    for (const auto& p : ports) {
+        typeInto(p.edit, QString::fromLatin1(p.typed));
+        EXPECT_EQ(p.edit->text(), QString::fromLatin1(p.shown)) << p.typed;
+        EXPECT_EQ(*p.port, p.value) << p.typed;
+    }
+
+    typeInto(form.rawClientUrlEdit(), QStringLiteral("feeder.example"));
+    EXPECT_EQ(net.clientHost, "feeder.example");
+    typeInto(form.rawClientUrlEdit(), QStringLiteral("bad host;rm"));
+    EXPECT_EQ(net.clientHost, "bad");  // applied while it was a host name, then refused
+
+    form.findChild<QPushButton*>(QStringLiteral("sharpButton"))->click();
+    EXPECT_FALSE(u.station.options.netBinary);
+    EXPECT_EQ(net.clientPort, 47806);
+    EXPECT_EQ(form.rawClientPortEdit()->text(), QStringLiteral("47806"));
+
+    form.rawLocalCheckBox()->click();
+    EXPECT_FALSE(u.station.options.localRawOnly);
+}
+
+TEST(Dialogs, LogSetupShowsTheStartLogsAndSwitchesTheAircraftLogs) {
+    UiStation u;
+    u.station.options.mainLogEnabled = true;
+    u.station.options.logDetected = true;
+    TForm6 form(u.station);
+    EXPECT_TRUE(form.debMainCheckBox()->isChecked());
+    EXPECT_FALSE(form.debMainCheckBox()->isEnabled());  // a start option, not changed here
+    EXPECT_TRUE(form.logDetCheckBox()->isChecked());
+    form.logSelCheckBox()->click();
+    form.logDetCheckBox()->click();
+    EXPECT_TRUE(u.station.options.logSelected);
+    EXPECT_FALSE(u.station.options.logDetected);
+}
+
+TEST(Dialogs, I2cCodeTakesBytesOnly) {
+    UiStation u;
+    TForm7 form(u.station);
+    typeInto(form.i2cEdit(), QStringLiteral("C2 30 8c 8e 00"));
+    EXPECT_TRUE(form.i2cButtonClick());
+    EXPECT_EQ(form.i2cEdit()->text(), QStringLiteral("-C2-30-8C-8E-00"));
+    EXPECT_EQ(form.i2cLabel()->text(), QStringLiteral("I2C-Commands: -C2-30-8C-8E-00"));
+    EXPECT_EQ(u.station.decoderLink.settings.i2cCode.count(), 5);
+
+    typeInto(form.i2cEdit(), QStringLiteral("12 345"));
+    EXPECT_FALSE(form.i2cButtonClick());
+    EXPECT_EQ(u.station.decoderLink.settings.i2cCode.count(), 5);  // kept
+    EXPECT_EQ(u.station.decoderLink.settings.i2c, I2cChoice::DoNotUse);
+    form.Button1Click();  // refused: "individual code" is not chosen either
+    EXPECT_EQ(u.station.decoderLink.settings.i2c, I2cChoice::DoNotUse);
+}
+
+TEST(Dialogs, ComSetupTakesTheChosenRateAndRefusesAPortThatIsNone) {
+    UiStation u;
+    SerialPortSettings& port = u.station.decoderLink.settings.port;
+    port.name = "/dev/ttyUSB7";
+    TComSetupDialog dialog(u.station);
+    EXPECT_EQ(dialog.baudrateComboBox()->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(dialog.portComboBox()->currentText(), QStringLiteral("/dev/ttyUSB7"));
+
+    dialog.baudrateComboBox()->setCurrentIndex(1);  // "1000000"
+    dialog.portComboBox()->setEditText(QStringLiteral("/dev/ttyACM0"));
+    EXPECT_TRUE(dialog.OkClick());
+    EXPECT_EQ(port.baudRate, 1000000);
+    EXPECT_EQ(port.name, "/dev/ttyACM0");
+
+    dialog.portComboBox()->setEditText(QStringLiteral("COM 9; x"));
+    EXPECT_FALSE(dialog.OkClick());
+    EXPECT_EQ(port.name, "/dev/ttyACM0");
+}
+
+TEST(Dialogs, GotoFindsTheTypedTownInAnyCaseAndGoesBack) {
+    UiStation u;
+    MapView& view = u.station.view;
+    constexpr double deg = std::numbers::pi / 180;
+    view.setCenter(51 * deg, 6 * deg);
+    TForm5 form(u.station, {{"Prague", 14.4, 50.1}, {"Köln", 6.96, 50.94}, {"Prague", 1, 1}},
+                {{"EDDK", 7.14, 50.87}});
+    QTest::keyClicks(form.townComboBox()->lineEdit(), QStringLiteral("prag"));
+    EXPECT_NEAR(view.CenterLat, 51 * deg, 1e-9);  // no whole name yet
+    QTest::keyClicks(form.townComboBox()->lineEdit(), QStringLiteral("ue"));
+    EXPECT_NEAR(view.CenterLat, 50.1 * deg, 1e-9);  // the first of the two wins
+    EXPECT_NEAR(view.CenterLon, 14.4 * deg, 1e-9);
+    form.portComboBox()->setCurrentIndex(0);
+    EXPECT_NEAR(view.CenterLon, 7.14 * deg, 1e-9);
+    form.Button2Click();
+    EXPECT_NEAR(view.CenterLat, 51 * deg, 1e-9);
+    EXPECT_NEAR(view.CenterLon, 6 * deg, 1e-9);
+}
+
+TEST(Dialogs, TheTileNoticeCountsDownBeforeItLetsTheUserGoOn) {
+    Twait4osm notice;
+    notice.show();
+    EXPECT_FALSE(notice.continueButton()->isEnabled());
+    EXPECT_EQ(notice.countdown()->text(), QStringLiteral("wait 10 seconds"));
+    for (int i = 0; i < 9; ++i) notice.tick();
+    EXPECT_EQ(notice.countdown()->text(), QStringLiteral("wait 1 seconds"));
+    notice.tick();
+    EXPECT_TRUE(notice.continueButton()->isEnabled());
+    EXPECT_TRUE(notice.countdown()->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace aerotrace::test
