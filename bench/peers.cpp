@@ -70,6 +70,10 @@ struct RestingStation {
             runEventsFor(2000);
             probe.stop();
             const std::string mark = "###load error: " + home.path().toStdString() + "/";
+            // And those only the window's map and lists load.
+            for (const char* name : {"extra/world1.txt", "extra/citys.txt",
+                                     "extra/GlobalAirportDatabase_dos.txt", "ssb1/radarsites.txt"})
+                probe.err += mark + name + "\n";
             for (std::size_t at = probe.err.find(mark); at != std::string::npos;
                  at = probe.err.find(mark, at + 1)) {
                 const std::size_t from = at + mark.size();
