@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (every fuzz/*.cpp) with clang in build-fuzz/ and runs each for
-# SECONDS (default 600) on its own corpus, build-fuzz/corpus/<target>, seeded with the real
-# recordings when it is new. A crashing input is kept in build-fuzz/crashes/<target>/.
+# SECONDS (default 600) on its own corpus, build-fuzz/corpus/<target>, seeded when it is new
+# with fuzz/seeds/<target>/ where that exists, else with the recordings of tests/data. A
+# crashing input is kept in build-fuzz/crashes/<target>/.
 # Exits non-zero when any target crashed.
 #
 #   tools/fuzz.sh [SECONDS]
@@ -28,7 +29,9 @@ for target in "${targets[@]}"; do
     corpus=$build/corpus/$target
     crashes=$build/crashes/$target
     mkdir -p "$corpus" "$crashes"
-    if [ -z "$(ls -A "$corpus")" ] && [ -d "$traffic" ]; then
+    if [ -z "$(ls -A "$corpus")" ] && [ -d "fuzz/seeds/$target" ]; then
+        cp fuzz/seeds/"$target"/* "$corpus/"
+    elif [ -z "$(ls -A "$corpus")" ] && [ -d "$traffic" ]; then
         for f in "$traffic"/*.bin "$traffic"/*.rec; do
             [ -f "$f" ] && cp "$f" "$corpus/seed-$(basename "$f")"
         done

@@ -27,6 +27,8 @@ AircraftGrid::AircraftGrid(Station& station, AircraftTableModel& model,
     header->setFont(font);
     header->setSectionsClickable(false);  // the header's own sorting stays off: see headerClick
     header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft |
+                                Qt::AlignVCenter);  // a long header is cut at its end
     header->setMinimumSectionSize(8);
     header->setDefaultSectionSize(kDefaultColumnWidth);
     const auto columns = gridColumns(model_.grid());

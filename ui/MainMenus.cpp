@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QToolBar>
 #include <QUrl>
+#include <memory>
 
 #include "ui/Icons.h"
 #include "ui/MainWindow.h"
@@ -25,10 +26,6 @@ QString s(const char* text) {
 QString qs(const std::string& text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
-
-// The addresses of the two web pages are settings; these are their built-in values.
-constexpr const char* kHomePage = "https://aerotrace.example/";
-constexpr const char* kRegistryPage = "https://registry.aerotrace.example/";
 
 }  // namespace
 
@@ -117,8 +114,10 @@ void MainWindow::buildMenus() {
 
     // --- Kestrel: shown while a Kestrel or GNS5890 is connected.
     QMenu* k = menu(nullptr, "Kestrel1", "Kestrel");
-    m.visibleWhen(k->menuAction(), [&link] { return link.menus.kestrelMenu; });
-    m.captionFrom(k->menuAction(), [&link] { return qs(link.menus.kestrelMenuCaption); });
+    m.visibleWhen(
+        k->menuAction(), [&link] { return link.menus.kestrelMenu; }, true);
+    m.captionFrom(
+        k->menuAction(), [&link] { return qs(link.menus.kestrelMenuCaption); }, true);
     QMenu* offset = menu(k, "Urefoffset1", "Uref-offset");
     auto* offsets = new QActionGroup(offset);
     for (int mV = 40; mV <= 250; mV += (mV < 200 ? 10 : 50)) {
@@ -209,7 +208,8 @@ void MainWindow::buildMenus() {
 
     // --- Beast: shown while a Beast is selected and connected.
     QMenu* b = menu(nullptr, "Beast2", "Beast");
-    m.visibleWhen(b->menuAction(), [&link] { return link.menus.beastMenu; });
+    m.visibleWhen(
+        b->menuAction(), [&link] { return link.menus.beastMenu; }, true);
     m.toggle(
         b, "binaryformat1", s("binary data format"), [&o] { return o.beastBinaryFormat; },
         [&beast] { beast.binaryformat1Click(); }, {},
@@ -272,16 +272,19 @@ void MainWindow::buildMenus() {
     QMenu* web = menu(nullptr, "Internet1", "Internet Webpages");
     web->menuAction()->setStatusTip(s("some webpages to look at"));
     m.item(
-        web, "myHomepage1", s("my Homepage"), [] { QDesktopServices::openUrl(QUrl(s(kHomePage))); },
-        {}, s("goto my homepage"));
+        web, "myHomepage1", s("my Homepage"),
+        [&st] { QDesktopServices::openUrl(QUrl(QString::fromStdString(st.web.homePage))); }, {},
+        s("goto my homepage"));
     m.item(web, "registry1", s("aircraft registry"),
-           [] { QDesktopServices::openUrl(QUrl(s(kRegistryPage))); });
+           [&st] { QDesktopServices::openUrl(QUrl(QString::fromStdString(st.web.registry))); });
     QAction* about = bar->addAction(s("about"));
     about->setObjectName(s("about1"));
     connect(about, &QAction::triggered, this, [this] { windows_->about1Click(); });
 }
 
 void MainWindow::buildToolBar() {
+    // The tool bar follows the station all the time, not only when a menu opens.
+    menus_->setPeriodicBindings(true);
     MenuBinder& m = *menus_;
     Station& st = station_;
     MapView& view = st.view;
@@ -303,9 +306,12 @@ void MainWindow::buildToolBar() {
     };
     const auto server = [&](QAction* a, std::function<bool()> running, const char* startHint,
                             const char* stopHint) {
-        m.enabledWhen(a, [a, running, startHint, stopHint] {
+        auto shown = std::make_shared<int>(-1);  // the picture is drawn only when it changes
+        m.enabledWhen(a, [a, running, startHint, stopHint, shown] {
             const bool on = running();
-            a->setIcon(icon(on ? IconKind::ServerRunning : IconKind::ServerStopped));
+            if (*shown != int(on))
+                a->setIcon(icon(on ? IconKind::ServerRunning : IconKind::ServerStopped));
+            *shown = int(on);
             a->setToolTip(s(on ? stopHint : startHint));
             a->setStatusTip(a->toolTip());
             return true;
@@ -333,11 +339,14 @@ void MainWindow::buildToolBar() {
         [&st] { return st.rawServer.active(); }, "start RAW-data SERVER", "stop RAW-data SERVER");
     QAction* client = button("ToolButton13", IconKind::ClientStopped, "start RAW-data CLIENT",
                              [&st] { st.rawClient.RawClientStartStop(); });
-    m.enabledWhen(client, [client, &st] {
+    auto clientImage = std::make_shared<int>(-1);
+    m.enabledWhen(client, [client, &st, clientImage] {
         const int image = st.rawClient.toolButtonImage();
-        client->setIcon(icon(image == 20   ? IconKind::ClientRunning
-                             : image == 67 ? IconKind::ClientReconnecting
-                                           : IconKind::ClientStopped));
+        if (image != *clientImage)
+            client->setIcon(icon(image == 20   ? IconKind::ClientRunning
+                                 : image == 67 ? IconKind::ClientReconnecting
+                                               : IconKind::ClientStopped));
+        *clientImage = image;
         client->setToolTip(st.rawClient.active() ? s("stop RAW-data CLIENT")
                                                  : s("start RAW-data CLIENT"));
         client->setStatusTip(client->toolTip());
@@ -379,6 +388,7 @@ void MainWindow::buildToolBar() {
         decoded->setStatusTip(decoded->toolTip());
         return true;
     });
+    menus_->setPeriodicBindings(false);
 }
 
 }  // namespace aerotrace

@@ -308,7 +308,7 @@ void MainWindow::refreshTexts() {
     timeKorrLabel_->setVisible(station_.options.showTimeGauge);
     timeGauge_->setValue(std::clamp(s.timeGauge, -150, 150));
     setTextIfChanged(timeKorrLabel_, s.timeKorrLabel);
-    refreshMenus();
+    if (menus_) menus_->refreshPeriodic();
 }
 
 void MainWindow::refreshMenus() {

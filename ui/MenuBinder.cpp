@@ -48,21 +48,26 @@ QAction* MenuBinder::radio(QMenu* menu, QActionGroup* group, const char* name,
     return action;
 }
 
-void MenuBinder::visibleWhen(QAction* action, std::function<bool()> visible) {
-    action->setVisible(visible());
-    refreshers_.push_back(
-        [action, visible = std::move(visible)] { action->setVisible(visible()); });
+void MenuBinder::add(std::function<void()> refresher, bool periodic) {
+    refresher();
+    (periodic || periodicBindings_ ? periodic_ : refreshers_).push_back(std::move(refresher));
 }
 
-void MenuBinder::enabledWhen(QAction* action, std::function<bool()> enabled) {
-    action->setEnabled(enabled());
-    refreshers_.push_back(
-        [action, enabled = std::move(enabled)] { action->setEnabled(enabled()); });
+void MenuBinder::visibleWhen(QAction* action, std::function<bool()> visible, bool periodic) {
+    add([action, visible = std::move(visible)] { action->setVisible(visible()); }, periodic);
 }
 
-void MenuBinder::captionFrom(QAction* action, std::function<QString()> caption) {
-    action->setText(caption());
-    refreshers_.push_back([action, caption = std::move(caption)] { action->setText(caption()); });
+void MenuBinder::enabledWhen(QAction* action, std::function<bool()> enabled, bool periodic) {
+    add([action, enabled = std::move(enabled)] { action->setEnabled(enabled()); }, periodic);
+}
+
+void MenuBinder::captionFrom(QAction* action, std::function<QString()> caption, bool periodic) {
+    add(
+        [action, caption = std::move(caption)] {
+            const QString text = caption();
+            if (action->text() != text) action->setText(text);
+        },
+        periodic);
 }
 
 void MenuBinder::watch(QMenu* menu) {
@@ -71,6 +76,11 @@ void MenuBinder::watch(QMenu* menu) {
 
 void MenuBinder::refresh() {
     for (const auto& r : refreshers_) r();
+    refreshPeriodic();
+}
+
+void MenuBinder::refreshPeriodic() {
+    for (const auto& r : periodic_) r();
 }
 
 }  // namespace aerotrace

@@ -30,14 +30,21 @@ class MenuBinder : public QObject {
                    std::function<bool()> checked, std::function<void()> click,
                    const QString& hint = {});
 
-    void visibleWhen(QAction* action, std::function<bool()> visible);
-    void enabledWhen(QAction* action, std::function<bool()> enabled);
-    void captionFrom(QAction* action, std::function<QString()> caption);
+    // periodic: also refreshed by refreshPeriodic (tool buttons and the menu bar's own items,
+    // which no opening menu refreshes).
+    void visibleWhen(QAction* action, std::function<bool()> visible, bool periodic = false);
+    void enabledWhen(QAction* action, std::function<bool()> enabled, bool periodic = false);
+    void captionFrom(QAction* action, std::function<QString()> caption, bool periodic = false);
     // Menus refresh their items when they open.
     void watch(QMenu* menu);
 
+    // While set, every binding made is periodic (the tool bar's).
+    void setPeriodicBindings(bool on) { periodicBindings_ = on; }
+
     // Reads every bound state from the data.
     void refresh();
+    // Reads the periodic ones only.
+    void refreshPeriodic();
 
   signals:
     // An item was used (after its data changed and the menus were refreshed).
@@ -46,7 +53,10 @@ class MenuBinder : public QObject {
   private:
     QAction* make(QMenu* menu, const char* name, const QString& caption,
                   const QKeySequence& shortcut, const QString& hint);
+    void add(std::function<void()> refresher, bool periodic);
     std::vector<std::function<void()>> refreshers_;
+    std::vector<std::function<void()>> periodic_;
+    bool periodicBindings_ = false;
 };
 
 }  // namespace aerotrace

@@ -272,7 +272,7 @@ void TForm5::Button2Click() {
     station_.view.gotoOrt(centerLon_ / kDegree, centerLat_ / kDegree);
 }
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(const QString& homePage, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Aerotrace"));
@@ -282,12 +282,15 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     text->setReadOnly(true);
     text->setPlainText(
         QStringLiteral("Tool to list and visualize ADS-B-data.\n"
-                       "https://aerotrace.example/\n"
+                       "%1\n"
                        "Thanks to everyone who fed frames and bug reports.\n"
-                       "Map data: Natural Earth (public domain), GeoNames (CC BY 4.0),\n"
-                       "  OurAirports (public domain), as packaged by Debian.\n"
-                       "Map tiles: (c) OpenStreetMap contributors, ODbL 1.0.\n"
-                       "Built with Qt 6 (LGPL 3), QtSerialPort, libzip."));
+                       "Outlines and state names: Natural Earth (public domain)\n"
+                       "Towns: GeoNames (https://www.geonames.org/), CC BY 4.0\n"
+                       "Airports and runways: OurAirports; runways under the ODbL 1.0\n"
+                       "Aircraft: US civil aircraft registry (FAA, public domain)\n"
+                       "Map tiles: (c) OpenStreetMap contributors, ODbL 1.0\n"
+                       "Built with Qt 6 (LGPL 3) and QtSerialPort.")
+            .arg(homePage));
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     auto* home = new QPushButton(QStringLiteral("home page"), this);
@@ -299,7 +302,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(home, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://aerotrace.example/"))); });
+            [homePage] { QDesktopServices::openUrl(QUrl(homePage)); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -101,7 +101,8 @@ class TForm5 : public QWidget {
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // homePage: the address `Button1` opens.
+    explicit TForm2(const QString& homePage, QWidget* parent = nullptr);
 };
 
 }  // namespace aerotrace

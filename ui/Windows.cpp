@@ -83,7 +83,7 @@ TForm6* Windows::Log1Click() {
 }
 
 TForm2* Windows::about1Click() {
-    return placeNew(new TForm2(&main_));
+    return placeNew(new TForm2(QString::fromStdString(station_.web.homePage), &main_));
 }
 
 void Windows::closeAll() {

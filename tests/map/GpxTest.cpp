@@ -56,7 +56,7 @@ TEST_F(GpxReader, WaypointsRoutesAndSegments) {
 
 TEST_F(GpxReader, FilesThatAreNoGpxAddNothing) {
     write("gpx/a.gpx", "<?xml version=\"1.0\"?><kml><Placemark lat=\"1\" lon=\"2\"/></kml>");
-    write("gpx/b.gpx", std::string("\x00\xff<<<>>>\x01 binary \x7f", 20));
+    write("gpx/b.gpx", std::string("\x00\xff<<<>>>\x01 binary \x7f", 18));
     write("gpx/c.gpx", "");
     write("gpx/d.gpx", "<gpx><trk><trkpt lat=\"1\" lon=\"2\"");  // cut off
     station.gpx.LoadGpx();

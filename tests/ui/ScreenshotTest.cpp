@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "intake/Replay.h"
+#include "map/StartupData.h"
 #include "tests/ui/UiSupport.h"
 #include "ui/AircraftGrid.h"
+#include "ui/TableForm.h"
 
 namespace aerotrace::test {
 namespace {
@@ -33,9 +36,24 @@ int colouredPixels(const QImage& image, const QRect& area) {
     return n;
 }
 
+// The data the build ships (map outlines, towns, airports, the aircraft database), read where
+// the build put it; the program folder is a folder of its own, so nothing is written there.
+void linkShippedData(const QString& home) {
+    const QString built = QStringLiteral(AEROTRACE_BINARY_DIR);
+    for (const char* folder : {"maps", "ssb1"})
+        QFile::link(built + "/" + folder, home + "/" + folder);
+    QDir(home).mkpath(QStringLiteral("extra"));
+    for (const QFileInfo& f : QDir(built + "/extra").entryInfoList(QDir::Files))
+        if (f.fileName() != QLatin1String("airframesunknown.txt"))
+            QFile::link(f.absoluteFilePath(), home + "/extra/" + f.fileName());
+}
+
 TEST(Screenshot, TheMainWindowShowsTheDemoTraffic) {
     UiStation u;
     Station& station = u.station;
+    linkShippedData(u.dir.path());
+    loadDataFiles(station);
+    loadDataFilesAfterSettings(station);
     station.view.options.rangeRings = true;
     WiredWindow window(station);
     window.show();
@@ -68,6 +86,16 @@ TEST(Screenshot, TheMainWindowShowsTheDemoTraffic) {
     const QRect map = window.mapArea()->geometry().translated(
         window.mapArea()->parentWidget()->mapTo(&window, QPoint(0, 0)));
     EXPECT_GT(colouredPixels(shot, map), 500);
+
+    // The big table over the main window, with the same aircraft.
+    window.action("ToolButton21")->trigger();
+    QCoreApplication::processEvents();
+    TTableForm& big = window.bigTable();
+    EXPECT_EQ(big.model().rowCount(), list.tableModel().rowCount());
+    const QImage table = big.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    table.save(QStringLiteral(AEROTRACE_BINARY_DIR "/big-table.png"));
+    const QPoint gridAt = big.grid().viewport()->mapTo(&big, QPoint(0, 0));
+    EXPECT_GT(inkedPixels(table, QRect(gridAt, QSize(big.grid().viewport()->width(), 60))), 400);
 
     // The decoded lines and the status texts.
     EXPECT_FALSE(window.memo2()->toPlainText().isEmpty());
