@@ -9,6 +9,8 @@
 // belongs to the k-th frame. CPU is utime + stime from /proc/<pid>/stat over the measured
 // time, after a warm-up.
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "station_probe.h"
@@ -83,9 +85,18 @@ int main(int argc, char** argv) {
     std::unique_ptr<FeedOutput> feed;
     std::string error;
     QTemporaryDir home;
-    // With "--window 1" the station shows its main window (a display is needed).
+    // With "--window 1" the station shows its main window (a display is needed). It then
+    // finds the data the build ships beside the program (a missing file would stop it at a
+    // message box), and its info lines go to the window, not to standard error.
+    const bool window = args.number("--window", 0) != 0;
     QStringList stationArgs = {"--home", home.path(), "/S", "/R"};
-    if (args.number("--window", 0) == 0) stationArgs.prepend("--headless");
+    if (window) {
+        const QString built = QFileInfo(aerotrace).absolutePath();
+        for (const char* folder : {"extra", "maps", "ssb1"})
+            QFile::link(built + "/" + folder, home.path() + "/" + folder);
+    } else {
+        stationArgs.prepend("--headless");
+    }
     if (feedKind == "network") {
         auto tcp = std::make_unique<TcpFeed>();
         if (!tcp->open(error)) return std::fprintf(stderr, "latency: %s\n", error.c_str()), 1;
@@ -95,7 +106,10 @@ int main(int argc, char** argv) {
         auto pty = std::make_unique<PtyFeed>();
         if (!pty->open(error)) return std::fprintf(stderr, "latency: %s\n", error.c_str()), 1;
         stationArgs << "--serial" << QString::fromStdString(pty->slavePath) << "--decoder"
-                    << "beast" << "--baud" << "3000000" << "/A";
+                    << "beast"
+                    << "--baud"
+                    << "3000000"
+                    << "/A";
         feed = std::move(pty);
     }
 
@@ -138,7 +152,7 @@ int main(int argc, char** argv) {
     }
     const bool linked = waitFor(
         [&] {
-            return feed->ready() && (feedKind == "network" || station.count("BEAST") > 0);
+            return feed->ready() && (feedKind == "network" || window || station.count("BEAST") > 0);
         },
         15000);
     if (!decoded->connected() || !raw->connected() || !linked) {
@@ -230,15 +244,17 @@ int main(int argc, char** argv) {
     const std::size_t measuredFrames = sent - sentBeforeMeasure;
     runEventsFor(1500);  // the last lines
 
-    std::printf("Frame -> line latency and CPU per frame, %s feed, %.0f frames/s paced "
-                "(written every %d ms), %.0f s measured after %.0f s warm-up\n",
-                feedKind == "network" ? "RAW-data client (TCP)" : "serial port (pty, Beast text)",
-                rate, tickMs, seconds, warmup);
+    std::printf(
+        "Frame -> line latency and CPU per frame, %s feed, %.0f frames/s paced "
+        "(written every %d ms), %.0f s measured after %.0f s warm-up\n",
+        feedKind == "network" ? "RAW-data client (TCP)" : "serial port (pty, Beast text)", rate,
+        tickMs, seconds, warmup);
     std::printf("  frames sent: %zu in the measured time (%zu in all), every %ld-th a marker\n",
                 measuredFrames, sent, markerEvery);
     decodedLatency.print("aerotrace decoded-data line");
     rawLatency.print("aerotrace RAW-data line");
-    if (rawMismatches) std::printf("  RAW-data lines out of step: %lld\n", (long long)rawMismatches);
+    if (rawMismatches)
+        std::printf("  RAW-data lines out of step: %lld\n", (long long)rawMismatches);
     if (!dump1090.isEmpty()) peerLatency.print("dump1090 SBS line");
 
     const double stationCpu = stationTo.cpuSeconds - stationFrom.cpuSeconds;

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -327,15 +328,61 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// Lines for one list control. A few lines show at once; lines that come in a flood
+// (thousands a second from a busy decoder) are gathered and added together a few times a
+// second, since the control lays out its text anew for every addition.
+class ListFeed : public QObject {
+  public:
+    static constexpr int kGatherMs = 100;
+    static constexpr int kAtOnce = 8;  // lines shown one by one in each gathering period
+
+    ListFeed(QPlainTextEdit* view, QObject* parent) : QObject(parent), view_(view) {
+        flush_.setSingleShot(true);
+        flush_.setInterval(kGatherMs);
+        connect(&flush_, &QTimer::timeout, this, [this] { flush(); });
+        sinceFlush_.start();
+    }
+    void add(std::string_view line) {
+        if (sinceFlush_.elapsed() >= kGatherMs) {
+            sinceFlush_.restart();
+            single_ = 0;
+        }
+        if (pending_.isEmpty() && single_ < kAtOnce) {
+            ++single_;
+            view_->appendPlainText(QString::fromLatin1(line.data(), qsizetype(line.size())));
+            return;
+        }
+        if (!pending_.isEmpty()) pending_ += QLatin1Char('\n');
+        pending_ += QString::fromLatin1(line.data(), qsizetype(line.size()));
+        if (!flush_.isActive()) flush_.start();
+    }
+    void clear() {
+        pending_.clear();
+        view_->clear();
+    }
+    void flush() {
+        flush_.stop();
+        if (pending_.isEmpty()) return;
+        view_->appendPlainText(pending_);
+        pending_.clear();
+    }
+
+  private:
+    QPlainTextEdit* view_;
+    QString pending_;
+    QTimer flush_;
+    QElapsedTimer sinceFlush_;
+    int single_ = 0;  // lines shown at once in this gathering period
+};
+
 void MainWindow::bindList(MessageList& list, QPlainTextEdit* view) {
     // The control holds the lines; the station's list only counts them for its clearing.
     for (const std::string& line : list.lines())
         view->appendPlainText(QString::fromLatin1(line.data(), qsizetype(line.size())));
     list.setKeepLines(false);
-    list.setListener([view](std::string_view line) {
-        view->appendPlainText(QString::fromLatin1(line.data(), qsizetype(line.size())));
-    });
-    list.setClearListener([view] { view->clear(); });
+    auto* feed = new ListFeed(view, this);
+    list.setListener([feed](std::string_view line) { feed->add(line); });
+    list.setClearListener([feed] { feed->clear(); });
 }
 
 void MainWindow::Memo1Click() {

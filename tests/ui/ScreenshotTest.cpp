@@ -67,7 +67,7 @@ TEST(Screenshot, TheMainWindowShowsTheDemoTraffic) {
     station.cycle.serialSource = &station.decoderLink;
     station.cycle.make_Table();
     window.refreshTexts();
-    QCoreApplication::processEvents();
+    QTest::qWait(250);  // the lists add the lines gathered during the flood
 
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString file = QStringLiteral(AEROTRACE_BINARY_DIR "/main-window.png");
