@@ -9,7 +9,7 @@
 #include "decode/FrameCrc.h"
 #include "decode/HeartbeatSample.h"
 #include "decode/TextAppend.h"
-#include "decoder/HeartbeatRing.h"
+#include "feeds/HeartbeatRing.h"
 #include "persist/Logs.h"
 #include "station/Options.h"
 #include "station/Outlets.h"

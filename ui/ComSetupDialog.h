@@ -3,7 +3,7 @@
 // once and kept for the run; its lists are filled again each time it is shown.
 #include <QDialog>
 
-#include "decoder/ComSetup.h"
+#include "feeds/ComSetup.h"
 
 class QComboBox;
 class QLabel;

@@ -4,7 +4,7 @@
 // cycle redraws every open one after its statistics.
 #include <QWidget>
 
-#include "decoder/FrameRatePainter.h"
+#include "feeds/FrameRatePainter.h"
 #include "station/Outlets.h"
 
 class QLabel;

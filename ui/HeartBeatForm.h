@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "decoder/HeartbeatPainter.h"
+#include "feeds/HeartbeatPainter.h"
 #include "station/Outlets.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 // each use; every edit applies at once through NetworkSetup.
 #include <QWidget>
 
-#include "decoder/NetworkSetup.h"
+#include "feeds/NetworkSetup.h"
 
 class QLineEdit;
 class QCheckBox;

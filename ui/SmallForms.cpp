@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <numbers>
 
-#include "decoder/I2cCodeText.h"
+#include "feeds/I2cCodeText.h"
 #include "station/Station.h"
 
 namespace aerotrace {

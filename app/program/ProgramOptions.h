@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/SerialOptions.h"
+#include "feeds/SerialOptions.h"
 
 namespace aerotrace {
 

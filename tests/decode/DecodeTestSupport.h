@@ -10,7 +10,7 @@
 
 #include "decode/FrameCrc.h"
 #include "decode/HeartbeatSample.h"
-#include "decoder/HeartbeatRing.h"
+#include "feeds/HeartbeatRing.h"
 #include "intake/FrameRing.h"
 #include "station/Outlets.h"
 

@@ -1,5 +1,5 @@
 #include "NetTestSupport.h"
-#include "decoder/NetworkSetup.h"
+#include "feeds/NetworkSetup.h"
 
 using namespace aerotrace;
 using namespace aerotrace::nettest;

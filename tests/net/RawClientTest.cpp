@@ -1,7 +1,7 @@
 #include <random>
 
 #include "NetTestSupport.h"
-#include "decoder/RawClient.h"
+#include "feeds/RawClient.h"
 
 using namespace aerotrace;
 using namespace aerotrace::nettest;

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <numbers>
 
-#include "decoder/ComSetup.h"
+#include "feeds/ComSetup.h"
 #include "tests/ui/UiSupport.h"
 #include "ui/NetworkSetupForm.h"
 

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "decoder/SerialPort.h"
+#include "feeds/SerialPort.h"
 
 namespace aerotrace {
 

@@ -1,4 +1,4 @@
-#include "decoder/DecoderLink.h"
+#include "feeds/DecoderLink.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "decoder/NetworkSetup.h"
+#include "feeds/NetworkSetup.h"
 
 #include "station/Station.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/SerialPort.h"
+#include "feeds/SerialPort.h"
 
 namespace aerotrace {
 

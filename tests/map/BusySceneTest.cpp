@@ -120,7 +120,7 @@ TEST_F(BusySceneTest, MatchesTheReferencePicture) {
     render();
     dump("busy");
 
-    const QString reference = AEROTRACE_SOURCE_DIR "/tests/scene/reference/busy_scene.png";
+    const QString reference = AEROTRACE_SOURCE_DIR "/tests/map/reference/busy_scene.png";
     if (qEnvironmentVariableIsSet("AEROTRACE_SCENE_UPDATE")) scene.picture().save(reference);
     const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), scene.picture().size()) << "missing " << reference.toStdString();

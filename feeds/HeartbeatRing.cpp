@@ -1,4 +1,4 @@
-#include "decoder/HeartbeatRing.h"
+#include "feeds/HeartbeatRing.h"
 
 namespace aerotrace {
 

@@ -1,4 +1,4 @@
-#include "decoder/RawClient.h"
+#include "feeds/RawClient.h"
 
 #include <sys/socket.h>
 

@@ -2,9 +2,9 @@
 // text, the port dialog's lists.
 #include <gtest/gtest.h>
 
-#include "decoder/ComSetup.h"
-#include "decoder/DecoderLink.h"
-#include "decoder/I2cCodeText.h"
+#include "feeds/ComSetup.h"
+#include "feeds/DecoderLink.h"
+#include "feeds/I2cCodeText.h"
 
 namespace aerotrace::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "decoder/ComSetup.h"
+#include "feeds/ComSetup.h"
 
 #include <cstdlib>
 #include <string_view>

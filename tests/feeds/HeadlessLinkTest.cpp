@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "TestSupport.h"
-#include "decoder/SerialOptions.h"
+#include "feeds/SerialOptions.h"
 
 namespace aerotrace::test {
 namespace {

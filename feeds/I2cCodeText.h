@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "decoder/DecoderSettings.h"
+#include "feeds/DecoderSettings.h"
 
 namespace aerotrace {
 

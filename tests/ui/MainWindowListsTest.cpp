@@ -1,7 +1,7 @@
 // The window shows the two lists the cycle fills and switches them by a click.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -23,10 +23,6 @@ void click(QPlainTextEdit* list) {
 }
 
 TEST(MainWindow, ShowsAndSwitchesTheTwoLists) {
-    int argc = 1;
-    char name[] = "test_cycle";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     QTemporaryDir home;
     Station station(256, home.path().toStdString() + "/");
     station.memo1.add("before the window");

@@ -2,7 +2,7 @@
 // while nothing reads it.
 #include <gtest/gtest.h>
 
-#include "decoder/SerialPort.h"
+#include "feeds/SerialPort.h"
 #include "TestSupport.h"
 #include "tests/support/EventLoopWait.h"
 

@@ -18,7 +18,7 @@ using namespace aerotrace;
 
 namespace {
 
-const std::string kData = std::string(AEROTRACE_SOURCE_DIR) + "/tests/tracks/data/";
+const std::string kData = std::string(AEROTRACE_SOURCE_DIR) + "/tests/tracking/data/";
 
 // FNV-1a over the fields of every point of a track, in order.
 class Digest {

@@ -1,4 +1,4 @@
-#include "decoder/HeartbeatPainter.h"
+#include "feeds/HeartbeatPainter.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The two status drawings, probed at the pixels their scales fix.
 #include <gtest/gtest.h>
 
-#include "decoder/FrameRatePainter.h"
-#include "decoder/HeartbeatPainter.h"
+#include "feeds/FrameRatePainter.h"
+#include "feeds/HeartbeatPainter.h"
 #include "station/DayTime.h"
 
 namespace aerotrace::test {

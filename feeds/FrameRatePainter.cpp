@@ -1,4 +1,4 @@
-#include "decoder/FrameRatePainter.h"
+#include "feeds/FrameRatePainter.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "SceneFixture.h"
+#include "tests/map/SceneFixture.h"
 #include "ui/MapWidget.h"
 
 namespace aerotrace::test {

@@ -1,7 +1,7 @@
-#include "decoder/KestrelCommands.h"
+#include "feeds/KestrelCommands.h"
 
-#include "decoder/DecoderLink.h"
-#include "decoder/I2cCodeText.h"
+#include "feeds/DecoderLink.h"
+#include "feeds/I2cCodeText.h"
 #include "station/Station.h"
 
 namespace aerotrace {

@@ -1,4 +1,4 @@
-#include "decoder/I2cCodeText.h"
+#include "feeds/I2cCodeText.h"
 
 namespace aerotrace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/DecoderSettings.h"
+#include "feeds/DecoderSettings.h"
 
 namespace aerotrace {
 

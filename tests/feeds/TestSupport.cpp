@@ -17,7 +17,7 @@ class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "test_decoder";
+        static char name[] = "test_feeds";
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc, argv);
     }

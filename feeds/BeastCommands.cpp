@@ -1,6 +1,6 @@
-#include "decoder/BeastCommands.h"
+#include "feeds/BeastCommands.h"
 
-#include "decoder/DecoderLink.h"
+#include "feeds/DecoderLink.h"
 #include "station/Station.h"
 
 namespace aerotrace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "decoder/SerialPort.h"
+#include "feeds/SerialPort.h"
 
 namespace aerotrace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "decoder/HeartbeatRing.h"
+#include "feeds/HeartbeatRing.h"
 
 namespace aerotrace {
 

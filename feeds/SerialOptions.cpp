@@ -1,8 +1,8 @@
-#include "decoder/SerialOptions.h"
+#include "feeds/SerialOptions.h"
 
 #include <charconv>
 
-#include "decoder/DecoderLink.h"
+#include "feeds/DecoderLink.h"
 
 namespace aerotrace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "decoder/BeastCommands.h"
-#include "decoder/DecoderMenus.h"
-#include "decoder/DecoderSettings.h"
-#include "decoder/HeartbeatRing.h"
-#include "decoder/KestrelCommands.h"
-#include "decoder/SerialPort.h"
+#include "feeds/BeastCommands.h"
+#include "feeds/DecoderMenus.h"
+#include "feeds/DecoderSettings.h"
+#include "feeds/HeartbeatRing.h"
+#include "feeds/KestrelCommands.h"
+#include "feeds/SerialPort.h"
 #include "station/Options.h"
 #include "station/Outlets.h"
 
