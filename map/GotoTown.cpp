@@ -10,12 +10,17 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-// Upper case, without the blanks around the name: the town file's names start with the
-// blank after the numbers, which nobody types.
-std::string key(std::string_view text) {
+// Without the blanks around it: the town file's names start with the blank after the
+// numbers, which nobody types and which would spoil the box's completion.
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::string upper(text);
+    return text;
+}
+
+// Upper case, trimmed.
+std::string key(std::string_view text) {
+    std::string upper(trimmed(text));
     for (char& c : upper) c = char(std::toupper((unsigned char)c));
     return upper;
 }
@@ -46,7 +51,7 @@ GotoTown::GotoTown(Station& station)
 std::vector<std::string> GotoTown::townNames(std::string_view filter) const {
     std::vector<std::string> names;
     for (const TownRecord& town : station_.maps.towns)
-        if (startsWith(town.name.view(), filter)) names.push_back(town.name.str());
+        if (startsWith(town.name.view(), filter)) names.emplace_back(trimmed(town.name.view()));
     return names;
 }
 

@@ -22,8 +22,9 @@ class GotoTown {
     // Remembers the map centre of this moment.
     explicit GotoTown(Station& station);
 
-    // The town names in list order, and the airport labels but "-"; only those whose first
-    // characters equal the filter in upper case. The window's lists sort them.
+    // The town names (without blanks around them) in list order, and the airport labels but
+    // "-"; only those whose first characters equal the filter in upper case. The window's
+    // lists sort them.
     std::vector<std::string> townNames(std::string_view filter = {}) const;
     std::vector<std::string> airportLabels(std::string_view filter = {}) const;
 

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <numbers>
 
 #include "feeds/I2cCodeText.h"
 #include "station/Station.h"
@@ -52,7 +51,13 @@ QGroupBox* rememberedChoice(const char* name, const char* caption,
 int logTypeIndex = 0;
 int logLengthIndex = 0;
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+// The map files' texts are single bytes; the lists show them and give them back as such.
+QString latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+std::string latin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
 
 }  // namespace
 
@@ -203,14 +208,8 @@ void Twait4osm::tick() {
     timer_->stop();
 }
 
-TForm5::TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoPlace> airports,
-               QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      station_(station),
-      townPlaces_(std::move(towns)),
-      portPlaces_(std::move(airports)),
-      centerLat_(station.view.CenterLat),
-      centerLon_(station.view.CenterLon) {
+TForm5::TForm5(Station& station, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), goto_(station) {
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("goto Town or Airport"));
@@ -225,21 +224,20 @@ TForm5::TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoP
     };
     grid->addWidget(title("Towns"), 0, 0);
     grid->addWidget(title("Airports"), 0, 1);
-    const auto combo = [this](const char* name, const std::vector<GotoPlace>& places) {
+    const auto combo = [this](const char* name, const std::vector<std::string>& entries) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         QStringList names;
-        for (const GotoPlace& p : places)
-            names << QString::fromLatin1(p.name.data(), qsizetype(p.name.size()));
-        names.sort();
+        for (const std::string& e : entries) names << latin1(e);
+        names.sort(Qt::CaseInsensitive);
         c->addItems(names);
         c->setCurrentIndex(-1);
         return c;
     };
-    towns_ = combo("TownComboBox", townPlaces_);
-    ports_ = combo("PortComboBox", portPlaces_);
+    towns_ = combo("TownComboBox", goto_.townNames());
+    ports_ = combo("PortComboBox", goto_.airportLabels());
     grid->addWidget(towns_, 1, 0);
     grid->addWidget(ports_, 1, 1);
     auto* back = new QPushButton(QStringLiteral("go back"), this);
@@ -250,26 +248,11 @@ TForm5::TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoP
     grid->addWidget(close, 2, 1);
     grid->setRowStretch(3, 1);
     connect(towns_, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { go(townPlaces_, t); });
+            [this](const QString& t) { goto_.townTextChanged(latin1(t)); });
     connect(ports_, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { go(portPlaces_, t); });
+            [this](const QString& t) { goto_.portTextChanged(latin1(t)); });
     connect(back, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void TForm5::go(const std::vector<GotoPlace>& places, const QString& text) {
-    if (text.isEmpty()) return;  // an emptied field names no place
-    const QString wanted = text.toUpper();
-    for (const GotoPlace& p : places) {
-        if (QString::fromLatin1(p.name.data(), qsizetype(p.name.size())).toUpper() == wanted) {
-            station_.view.gotoOrt(p.longitude, p.latitude);
-            return;
-        }
-    }
-}
-
-void TForm5::Button2Click() {
-    station_.view.gotoOrt(centerLon_ / kDegree, centerLat_ / kDegree);
 }
 
 TForm2::TForm2(const QString& homePage, QWidget* parent) : QDialog(parent) {

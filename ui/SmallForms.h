@@ -3,8 +3,8 @@
 // `Twait4osm`, the go-to window `TForm5` and the about box `TForm2`.
 #include <QDialog>
 #include <QWidget>
-#include <string>
-#include <vector>
+
+#include "map/GotoTown.h"
 
 class QCheckBox;
 class QComboBox;
@@ -73,27 +73,19 @@ class Twait4osm : public QDialog {
     QTimer* timer_;
 };
 
-// "goto Town or Airport": centres the map on a town or an airport picked or typed.
-struct GotoPlace {
-    std::string name;
-    double longitude = 0, latitude = 0;  // degrees
-};
+// "goto Town or Airport": centres the map on a town or an airport picked or typed. The
+// lists and the jumps are those of `GotoTown`, as they stand when the window is made.
 class TForm5 : public QWidget {
     Q_OBJECT
   public:
-    TForm5(Station& station, std::vector<GotoPlace> towns, std::vector<GotoPlace> airports,
-           QWidget* parent = nullptr);
+    explicit TForm5(Station& station, QWidget* parent = nullptr);
     QComboBox* townComboBox() const { return towns_; }
     QComboBox* portComboBox() const { return ports_; }
     // "go back": the centre as it was when the window opened.
-    void Button2Click();
+    void Button2Click() { goto_.Button2Click(); }
 
   private:
-    void go(const std::vector<GotoPlace>& places, const QString& text);
-
-    Station& station_;
-    std::vector<GotoPlace> townPlaces_, portPlaces_;
-    double centerLat_, centerLon_;  // radians
+    GotoTown goto_;
     QComboBox *towns_, *ports_;
 };
 

@@ -48,34 +48,8 @@ TForm4* Windows::Networksetting1Click() {
     return placeNew(new TForm4(station_, &main_));
 }
 
-std::string airportLabel(const AirportRecord& a, AirportNames names) {
-    switch (names) {
-        case AirportNames::Normal:
-            return a.name.str();
-        case AirportNames::Icao:
-            return a.icao.str();
-        case AirportNames::Iata:
-            return a.iata == std::string_view("N/A") ? "-" : a.iata.str();
-        case AirportNames::None:
-            return {};
-    }
-    return {};
-}
-
 TForm5* Windows::gotoTown1Click() {
-    constexpr double kDegree = 3.14159265358979323846 / 180.0;
-    const MapLists& maps = station_.maps;
-    std::vector<GotoPlace> towns, airports;
-    for (const TownRecord& t : maps.towns)
-        towns.push_back({t.name.str(), t.point.longitude / kDegree, t.point.latitude / kDegree});
-    const AirportNames names = station_.view.options.airportNames;
-    for (const AirportRecord& a : maps.airports) {
-        std::string label = airportLabel(a, names);
-        if (label == "-") continue;
-        airports.push_back(
-            {std::move(label), a.position.longitude / kDegree, a.position.latitude / kDegree});
-    }
-    return placeNew(new TForm5(station_, std::move(towns), std::move(airports), &main_));
+    return placeNew(new TForm5(station_, &main_));
 }
 
 TForm6* Windows::Log1Click() {

@@ -13,11 +13,6 @@
 namespace aerotrace {
 
 class TForm4;
-struct AirportRecord;
-enum class AirportNames : int;
-
-// The label of an airport in the go-to window, by the airport-name option.
-std::string airportLabel(const AirportRecord& airport, AirportNames names);
 
 class Windows {
   public:

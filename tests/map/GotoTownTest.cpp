@@ -41,6 +41,8 @@ TEST_F(GotoTownTest, ListsFollowTheFilterAndTheAirportNameOption) {
     GotoTown go(station);
     EXPECT_EQ(go.townNames("be").size(), 2u);
     EXPECT_EQ(go.townNames().size(), 3u);
+    // In list order, without the blank the file puts before each name.
+    EXPECT_EQ(go.townNames(" b"), (std::vector<std::string>{"Berlin", "Bonn", "Berlin"}));
 
     station.view.options.airportNames = AirportNames::Iata;
     EXPECT_EQ(go.airportLabels(), std::vector<std::string>{"DUS"});

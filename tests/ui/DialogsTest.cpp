@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <numbers>
+#include <tuple>
 
 #include "feeds/ComSetup.h"
 #include "tests/ui/UiSupport.h"
@@ -116,21 +117,49 @@ TEST(Dialogs, ComSetupTakesTheChosenRateAndRefusesAPortThatIsNone) {
     EXPECT_EQ(port.name, "/dev/ttyACM0");
 }
 
-TEST(Dialogs, GotoFindsTheTypedTownInAnyCaseAndGoesBack) {
+QStringList entries(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+}
+
+TEST(Dialogs, GotoListsTheLoadedPlacesSortedMovesToATypedTownAndGoesBack) {
     UiStation u;
     MapView& view = u.station.view;
     constexpr double deg = std::numbers::pi / 180;
     view.setCenter(51 * deg, 6 * deg);
-    TForm5 form(u.station, {{"Prague", 14.4, 50.1}, {"Köln", 6.96, 50.94}, {"Prague", 1, 1}},
-                {{"EDDK", 7.14, 50.87}});
+    MapLists& maps = u.station.maps;
+    // Names as the town file gives them, with the blank before each.
+    for (const auto& [name, lon, lat] : {std::tuple{" Prague", 14.4, 50.1},
+                                         {" de Bilt", 5.18, 52.11},
+                                         {" Bonn", 7.1, 50.73},
+                                         {" Prague", 1.0, 1.0}}) {
+        TownRecord* town = maps.towns.append();
+        town->name = name;
+        town->point.longitude = lon * deg;
+        town->point.latitude = lat * deg;
+    }
+    for (const auto& [icao, iata, lon, lat] :
+         {std::tuple{"EDDL", "DUS", 6.77, 51.29}, {"EDXX", "N/A", 10.0, 52.0}}) {
+        AirportRecord* port = maps.airports.append();
+        port->icao = icao;
+        port->iata = iata;
+        port->position.longitude = lon * deg;
+        port->position.latitude = lat * deg;
+    }
+    view.options.airportNames = AirportNames::Iata;
+    TForm5 form(u.station);
+    EXPECT_EQ(entries(form.townComboBox()), (QStringList{"Bonn", "de Bilt", "Prague", "Prague"}));
+    EXPECT_EQ(entries(form.portComboBox()), QStringList{"DUS"});
+
     QTest::keyClicks(form.townComboBox()->lineEdit(), QStringLiteral("prag"));
     EXPECT_NEAR(view.CenterLat, 51 * deg, 1e-9);  // no whole name yet
     QTest::keyClicks(form.townComboBox()->lineEdit(), QStringLiteral("ue"));
     EXPECT_NEAR(view.CenterLat, 50.1 * deg, 1e-9);  // the first of the two wins
     EXPECT_NEAR(view.CenterLon, 14.4 * deg, 1e-9);
     form.portComboBox()->setCurrentIndex(0);
-    EXPECT_NEAR(view.CenterLon, 7.14 * deg, 1e-9);
-    form.Button2Click();
+    EXPECT_NEAR(view.CenterLon, 6.77 * deg, 1e-9);
+    form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();  // "go back"
     EXPECT_NEAR(view.CenterLat, 51 * deg, 1e-9);
     EXPECT_NEAR(view.CenterLon, 6 * deg, 1e-9);
 }
