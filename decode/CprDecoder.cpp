@@ -57,7 +57,13 @@ std::string_view FormatPositionText(char (&out)[64], double latitude, double lon
     p = FormatDegrees(p, end, longitude);
     if (rc != 0) {
         p = AppendText(p, end, " Rc<");
-        p = std::to_chars(p, end, std::nearbyint(rc), std::chars_format::fixed, 0).ptr;
+        const double metres = std::nearbyint(rc);
+        // A whole number of metres reads the same as an integer, which is far cheaper to
+        // write; only a negative zero (written "-0") and huge values take the general path.
+        if (std::fabs(metres) < 1e15 && !(metres == 0 && std::signbit(metres)))
+            p = std::to_chars(p, end, int64_t(metres)).ptr;
+        else
+            p = std::to_chars(p, end, metres, std::chars_format::fixed, 0).ptr;
         p = AppendText(p, end, "m");
     }
     *p = '\0';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "decode/CprDecoder.h"
 #include "decode/ExtendedSquitter.h"
@@ -303,17 +304,28 @@ void FrameDecoder::appendAddressPart(int interrogator) {
         parts_.logs.writeLog(logText_);
     }
 
-    // address, blank, type name, blank, country, two blanks
-    ctx.line += ctx.addressText;
-    ctx.line += ' ';
-    ctx.line += ctx.typeName;
-    ctx.line += ' ';
-    ctx.line += ctx.country;
-    ctx.line += "  ";
+    if (!ctx.line.wanted()) return;
+    // address, blank, type name, blank, country, two blanks; written in one step, as this
+    // part opens the line of nearly every frame.
+    std::string& line = ctx.line.textToWrite();
+    const std::string_view typeName = ctx.typeName;
+    const std::size_t at = line.size();
+    line.resize(at + ctx.addressText.size() + typeName.size() + ctx.country.size() + 4);
+    char* p = line.data() + at;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    put(ctx.addressText);
+    *p++ = ' ';
+    put(typeName);
+    *p++ = ' ';
+    put(ctx.country);
+    put("  ");
     if (interrogator != 0) {
-        ctx.line += "Inter:";
-        if (ctx.line.wanted()) AppendInterrogatorText(ctx.line.textToWrite(), interrogator);
-        ctx.line += "  ";
+        line += "Inter:";
+        AppendInterrogatorText(line, interrogator);
+        line += "  ";
     }
 }
 
