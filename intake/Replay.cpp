@@ -13,26 +13,17 @@ namespace aerotrace {
 
 namespace {
 
-// The value of digits[.digits]. Up to 15 digits before and 17 after the point are summed as
-// integers, which gives the nearest double or one next to it, without the cost of a general
-// conversion; longer numbers take the library's. False when it is too large for a double.
-bool parseSeconds(std::string_view number, std::size_t integerDigits, double& seconds) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-                                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-    const std::size_t fractionDigits =
-        number.size() > integerDigits ? number.size() - integerDigits - 1 : 0;
-    if (integerDigits <= 15 && fractionDigits <= 17) {
-        uint64_t whole = 0, fraction = 0;
-        for (std::size_t i = 0; i < integerDigits; ++i)
-            whole = whole * 10 + uint64_t(number[i] - '0');
-        for (std::size_t i = integerDigits + 1; i < number.size(); ++i)
-            fraction = fraction * 10 + uint64_t(number[i] - '0');
-        seconds = double(whole) + double(fraction) / kPowersOfTen[fractionDigits];
-        return true;
-    }
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), seconds);
-    return error == std::errc() && end == number.data() + number.size();
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+
+// Up to 15 digits before and 17 after the point are summed as integers while the number is
+// scanned, which gives the nearest double or one next to it without the cost of a general
+// conversion; longer numbers take the library's (their sums wrap and go unused).
+constexpr std::size_t kSummedWholeDigits = 15;
+constexpr std::size_t kSummedFractionDigits = 17;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 }  // namespace
@@ -44,18 +35,27 @@ ReplayLine splitReplayLine(std::string_view line) {
 
     // The time: digits, optionally a point and more digits, then exactly one blank.
     std::size_t i = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    uint64_t whole = 0, fraction = 0;
+    for (; i < line.size() && isDigit(line[i]); ++i) whole = whole * 10 + uint64_t(line[i] - '0');
     const std::size_t integerDigits = i;
+    std::size_t fractionDigits = 0;
     if (i < line.size() && line[i] == '.') {
-        ++i;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+        for (++i; i < line.size() && isDigit(line[i]); ++i, ++fractionDigits)
+            fraction = fraction * 10 + uint64_t(line[i] - '0');
     }
     if (integerDigits == 0 || i >= line.size() || line[i] != ' ') return out;
 
     out.chunk = line.substr(i + 1);
     double seconds = 0;
-    if (!parseSeconds(line.substr(0, i), integerDigits, seconds) ||
-        !(seconds <= kLatestUnixSeconds)) {
+    bool parsed = true;
+    if (integerDigits <= kSummedWholeDigits && fractionDigits <= kSummedFractionDigits) {
+        seconds = double(whole) + double(fraction) / kPowersOfTen[fractionDigits];
+    } else {
+        const auto [end, error] = std::from_chars(line.data(), line.data() + i, seconds);
+        // False when it is too large for a double.
+        parsed = error == std::errc() && end == line.data() + i;
+    }
+    if (!parsed || !(seconds <= kLatestUnixSeconds)) {
         // A number too large for a time is no time: the frame after it still counts.
         out.timeOutOfRange = true;
         return out;
