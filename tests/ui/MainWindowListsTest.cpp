@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <string>
 
 #include "station/Station.h"
 #include "ui/MainWindow.h"
@@ -44,6 +46,26 @@ TEST(MainWindow, ShowsAndSwitchesTheTwoLists) {
     station.memo2.clear();
     EXPECT_TRUE(window.memo2()->toPlainText().isEmpty());
     EXPECT_EQ(station.memo2.count(), 0u);  // the control keeps the lines, not the station
+}
+
+TEST(MainWindow, AFloodOfLinesArrivesWholeAndInOrder) {
+    QTemporaryDir home;
+    Station station(256, home.path().toStdString() + "/");
+    MainWindow window(station, QStringLiteral("  (small)"));
+    QStringList expected;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        station.memo1.add(line);
+        expected << QString::fromStdString(line);
+    }
+    QTRY_COMPARE(window.memo1()->toPlainText(), expected.join(QLatin1Char('\n')));
+
+    // A clearing while a flood is still being added drops what has not shown yet.
+    for (int i = 0; i < 1000; ++i) station.memo2.add("dropped " + std::to_string(i));
+    station.memo2.clear();
+    station.memo2.add("after the clearing");
+    QTest::qWait(300);
+    EXPECT_EQ(window.memo2()->toPlainText(), QStringLiteral("after the clearing"));
 }
 
 }  // namespace
