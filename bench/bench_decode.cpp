@@ -19,7 +19,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes fromHex(const char* hex) {
     Bytes out;
-    for (const char* p = hex; p[0] && p[1]; p += 2) out.push_back(uint8_t(std::stoi(std::string(p, 2), nullptr, 16)));
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        out.push_back(uint8_t(std::stoi(std::string(p, 2), nullptr, 16)));
     return out;
 }
 
@@ -58,12 +59,14 @@ std::string trafficMix(int frames) {
     const uint32_t addresses[] = {0x4840D6, 0x40621D, 0x485020, 0xA05F21};
     std::vector<Bytes> replies;
     for (uint32_t a : addresses) {
-        replies.push_back(withParity({0x5D, uint8_t(a >> 16), uint8_t(a >> 8), uint8_t(a), 0, 0, 0}, 0));
-        replies.push_back(withParity(fromHex("20001838000000"), a));               // DF4, 38000 ft
-        replies.push_back(withParity(fromHex("28001A2B000000"), a));               // DF5, squawk
+        replies.push_back(
+            withParity({0x5D, uint8_t(a >> 16), uint8_t(a >> 8), uint8_t(a), 0, 0, 0}, 0));
+        replies.push_back(withParity(fromHex("20001838000000"), a));  // DF4, 38000 ft
+        replies.push_back(withParity(fromHex("28001A2B000000"), a));  // DF5, squawk
         replies.push_back(withParity(fromHex("A0001838200000000000000000"
-                                             "00"), a));                          // DF20
-        replies.push_back(withParity(fromHex("A8001A2B30000000000000000000"), a)); // DF21
+                                             "00"),
+                                     a));                                           // DF20
+        replies.push_back(withParity(fromHex("A8001A2B30000000000000000000"), a));  // DF21
     }
     std::mt19937 random(1090);
     std::string text;

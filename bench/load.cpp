@@ -37,8 +37,10 @@ class FrameCounter {
                     trial.see(hex_);
                 }
             } else if (inFrame_) {
-                if (hex_.size() < 28) hex_ += c;
-                else inFrame_ = false;
+                if (hex_.size() < 28)
+                    hex_ += c;
+                else
+                    inFrame_ = false;
             }
         }
     }
@@ -104,7 +106,10 @@ int main(int argc, char** argv) {
         auto pty = std::make_unique<PtyFeed>();
         if (!pty->open(error)) return std::fprintf(stderr, "load: %s\n", error.c_str()), 1;
         stationArgs << "--serial" << QString::fromStdString(pty->slavePath) << "--decoder"
-                    << "beast" << "--baud" << "3000000" << "/A";
+                    << "beast"
+                    << "--baud"
+                    << "3000000"
+                    << "/A";
         feed = std::move(pty);
     }
 
@@ -142,8 +147,8 @@ int main(int argc, char** argv) {
             return true;
         },
         20000);
-    const bool linked = waitFor(
-        [&] { return feed->ready() && (network || station.count("BEAST") > 0); }, 15000);
+    const bool linked =
+        waitFor([&] { return feed->ready() && (network || station.count("BEAST") > 0); }, 15000);
     if (!serversUp || !linked) {
         std::fprintf(stderr, "load: could not connect to the station\n%s", station.err.c_str());
         return 1;
@@ -229,19 +234,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Load: %s feed, %.0f frames/s asked, %d aircraft, %d decoded-data and %d "
-                "RAW-data clients, %.0f s measured after %.0f s warm-up\n",
-                network ? "simulator -> RAW-data client (TCP)" : "serial port (pty, Beast text)",
-                rate, aircraft, clientsPerServer, clientsPerServer, elapsed, warmup);
+    std::printf(
+        "Load: %s feed, %.0f frames/s asked, %d aircraft, %d decoded-data and %d "
+        "RAW-data clients, %.0f s measured after %.0f s warm-up\n",
+        network ? "simulator -> RAW-data client (TCP)" : "serial port (pty, Beast text)", rate,
+        aircraft, clientsPerServer, clientsPerServer, elapsed, warmup);
     std::printf("  frames sent to the station: %lld (%.0f frames/s)\n", (long long)sent,
                 double(sent) / (elapsed + warmup));
     const int64_t expected = sent - trial.turnedDown;
     int64_t decodedFrames = 0;
     if (network) {
         decodedFrames = decodedLines;
-        std::printf("  decoded lines printed: %lld; expected %lld (%lld frames turned "
-                    "down by the decoder's rules on interrogator codes and unknown addresses)\n",
-                    (long long)decodedLines, (long long)expected, (long long)trial.turnedDown);
+        std::printf(
+            "  decoded lines printed: %lld; expected %lld (%lld frames turned "
+            "down by the decoder's rules on interrogator codes and unknown addresses)\n",
+            (long long)decodedLines, (long long)expected, (long long)trial.turnedDown);
     } else {
         decodedFrames = rawClients.front()->lines / 2;  // each line ends LF CR CR LF
         std::printf("  frames the decoder took (RAW-data lines of a client): %lld\n",
@@ -256,17 +263,19 @@ int main(int argc, char** argv) {
             same &= c->bytes == clients.front()->bytes && c->digest == clients.front()->digest;
             open &= !c->closed;
         }
-        std::printf("  %s clients: %zu, each %lld lines (%lld bytes), all the same bytes: %s, "
-                    "none dropped: %s\n",
-                    what, clients.size(), (long long)clients.front()->lines,
-                    (long long)clients.front()->bytes, same ? "yes" : "NO", open ? "yes" : "NO");
+        std::printf(
+            "  %s clients: %zu, each %lld lines (%lld bytes), all the same bytes: %s, "
+            "none dropped: %s\n",
+            what, clients.size(), (long long)clients.front()->lines,
+            (long long)clients.front()->bytes, same ? "yes" : "NO", open ? "yes" : "NO");
         return same && open;
     };
     const bool decodedSame = compare("decoded-data", decodedClients);
     const bool rawSame = compare("RAW-data", rawClients);
     if (network && rawClients.front()->lines == 0)
-        std::printf("  (the RAW-data server passes on only the frames of a local decoder while "
-                    "LocalRawOnly is on, the default)\n");
+        std::printf(
+            "  (the RAW-data server passes on only the frames of a local decoder while "
+            "LocalRawOnly is on, the default)\n");
 
     const double cpu = (last.cpuSeconds - first.cpuSeconds) / elapsed * 100;
     std::printf("  station CPU: %.1f %% of one core (goal < 30 %%)\n", cpu);

@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/FrameBuilder.h"
 #include "decode/FrameCrc.h"
+#include "sim/FrameBuilder.h"
 #include "tests/support/EventLoopWait.h"
 
 namespace aerotrace::bench {
@@ -78,7 +78,8 @@ inline ProcUsage readProc(qint64 pid) {
 inline double percentile(std::vector<double> values, double p) {
     if (values.empty()) return NAN;
     std::sort(values.begin(), values.end());
-    const std::size_t i = std::min(values.size() - 1, std::size_t(p / 100.0 * double(values.size())));
+    const std::size_t i =
+        std::min(values.size() - 1, std::size_t(p / 100.0 * double(values.size())));
     return values[i];
 }
 
@@ -142,8 +143,9 @@ class DecoderAcceptance {
         for (int i = 0; i < n; ++i) d[i] = uint8_t(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
         const int df = d[0] >> 3;
         // the last three bytes: parity, with the address or the interrogator code overlaid
-        const uint32_t overlay = FrameCrc(d, std::size_t(n - 3)) ^
-                                 ((uint32_t(d[n - 3]) << 16) | (uint32_t(d[n - 2]) << 8) | d[n - 1]);
+        const uint32_t overlay =
+            FrameCrc(d, std::size_t(n - 3)) ^
+            ((uint32_t(d[n - 3]) << 16) | (uint32_t(d[n - 2]) << 8) | d[n - 1]);
         const uint32_t announced = (uint32_t(d[1]) << 16) | (uint32_t(d[2]) << 8) | d[3];
         if (df == 11) {
             if (overlay != 0 && (overlay > 80 || ++sightings_[overlay] <= 3)) {
@@ -299,7 +301,9 @@ class TcpFeed : public FeedOutput {
     bool ready() const override {
         return client_ && client_->state() == QAbstractSocket::ConnectedState;
     }
-    std::size_t pending() const override { return client_ ? std::size_t(client_->bytesToWrite()) : 0; }
+    std::size_t pending() const override {
+        return client_ ? std::size_t(client_->bytesToWrite()) : 0;
+    }
     int port = 0;
 
   private:
@@ -339,13 +343,12 @@ class Child {
 
 inline bool startDump1090(Child& peer, const QString& program, int rawIn, int rawOut, int sbs,
                           int beastIn, int beastOut) {
-    return peer.start(program, {"--net-only", "--net-bind-address", "127.0.0.1",
-                                "--net-ri-port", QString::number(rawIn),
-                                "--net-ro-port", QString::number(rawOut),
-                                "--net-sbs-port", QString::number(sbs),
-                                "--net-bi-port", QString::number(beastIn),
-                                "--net-bo-port", QString::number(beastOut),
-                                "--lat", "51.0", "--lon", "6.0", "--quiet"});
+    return peer.start(
+        program,
+        {"--net-only", "--net-bind-address", "127.0.0.1", "--net-ri-port", QString::number(rawIn),
+         "--net-ro-port", QString::number(rawOut), "--net-sbs-port", QString::number(sbs),
+         "--net-bi-port", QString::number(beastIn), "--net-bo-port", QString::number(beastOut),
+         "--lat", "51.0", "--lon", "6.0", "--quiet"});
 }
 
 // Options of the form --name value.

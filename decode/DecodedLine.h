@@ -12,7 +12,7 @@
 namespace aerotrace {
 
 class DecodedLine {
-public:
+  public:
     DecodedLine() { text_.reserve(256); }
 
     // Whether the text is built; on unless switched off.
@@ -44,7 +44,7 @@ public:
     operator std::string_view() const { return text_; }  // NOLINT: reads as its text
     bool operator==(std::string_view other) const { return text_ == other; }
 
-private:
+  private:
     std::string text_;
     bool wanted_ = true;
 };

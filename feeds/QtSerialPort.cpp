@@ -1,13 +1,13 @@
 // The decoder port on QSerialPort.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

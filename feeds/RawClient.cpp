@@ -90,8 +90,8 @@ void RawClient::openSocket() {
     const int port = net.clientPort >= 0 && net.clientPort <= 65535 ? net.clientPort : 0;
     // Unbuffered: a read takes the bytes straight from the system.
     socket_->connectToHost(
-        QString::fromLatin1(net.clientHost.data(), qsizetype(net.clientHost.size())),
-        quint16(port), QIODevice::ReadWrite | QIODevice::Unbuffered);
+        QString::fromLatin1(net.clientHost.data(), qsizetype(net.clientHost.size())), quint16(port),
+        QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 void RawClient::setToolButtonImage(int image) {

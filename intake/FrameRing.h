@@ -8,13 +8,13 @@
 namespace aerotrace {
 
 struct RawFrame {
-    uint8_t data[14] = {};  // a 7-byte frame fills bytes 0..6, bytes 7..13 are then 0
-    DayTime time = 0;       // arrival time, or the local time of the frame's time tag
+    uint8_t data[14] = {};    // a 7-byte frame fills bytes 0..6, bytes 7..13 are then 0
+    DayTime time = 0;         // arrival time, or the local time of the frame's time tag
     uint8_t fromNetwork = 0;  // 0 serial decoder, 1 RAW-data client
 };
 
 class FrameRing {
-public:
+  public:
     static constexpr int kSize = 1024;
 
     bool empty() const { return ringRead == ringWrite; }

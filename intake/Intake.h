@@ -22,7 +22,7 @@ struct TrxString {
     // Bytes thrown away because the buffer passed its bound, for the whole run; a
     // disconnect does not reset it.
     int64_t droppedBytes = 0;
-    bool dropReported = false;  // the "###" line for dropped bytes has been written
+    bool dropReported = false;   // the "###" line for dropped bytes has been written
     int64_t unreportedDrop = 0;  // dropped since the last "###" line
     DayTime dropReportTime = 0;  // when the last "###" line was written
     void clear() {

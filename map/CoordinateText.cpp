@@ -15,8 +15,7 @@ std::string formatFixed(double v, int precision, int decimals) {
     return std::string(formatFixed(room, v, precision, decimals));
 }
 
-std::string_view formatFixed(char (&buf)[kFixedTextRoom], double v, int precision,
-                             int decimals) {
+std::string_view formatFixed(char (&buf)[kFixedTextRoom], double v, int precision, int decimals) {
     if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
     char* const last = buf + sizeof buf;
     const char* end = writeSignificantFixedIfClear(buf, v, precision, decimals);
@@ -33,9 +32,8 @@ std::string_view formatFixed(char (&buf)[kFixedTextRoom], double v, int precisio
     }
     const char* begin = buf;
     // A value that rounds to zero prints without its sign.
-    if (begin != end && *begin == '-' && std::find_if(begin, end, [](char c) {
-                                             return c >= '1' && c <= '9';
-                                         }) == end)
+    if (begin != end && *begin == '-' &&
+        std::find_if(begin, end, [](char c) { return c >= '1' && c <= '9'; }) == end)
         ++begin;
     return std::string_view(begin, std::size_t(end - begin));
 }

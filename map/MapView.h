@@ -73,7 +73,7 @@ struct MainWindowLayout {
 };
 
 class MapView {
-public:
+  public:
     static constexpr int kMinZoomLevel = 16;
     static constexpr int kMaxZoomLevel = 110;
     static constexpr std::size_t kGridCapacity = 200001;
@@ -179,7 +179,7 @@ public:
     void showMinimumonly1Click();                 // "show Minimum "
     void showpredictedposition1Click();           // "show predicted position"
 
-private:
+  private:
     struct RegisteredLayer {
         ProjectionLayer layer;
         std::function<void(const Projection&)> project;
@@ -203,8 +203,8 @@ private:
         int resolutionFactor;
         bool operator==(const ProjectionInputs&) const = default;
     };
-    mutable ProjectionInputs projectionInputs_{std::numeric_limits<double>::quiet_NaN(), 0, 0,
-                                               0, 0};
+    mutable ProjectionInputs projectionInputs_{std::numeric_limits<double>::quiet_NaN(), 0, 0, 0,
+                                               0};
     mutable Projection projection_;
 };
 

@@ -12,7 +12,7 @@
 namespace aerotrace {
 
 class PointList {
-public:
+  public:
     explicit PointList(std::size_t capacity)
         : points_(static_cast<MapPoint*>(std::calloc(capacity, sizeof(MapPoint)))),
           capacity_(capacity) {
@@ -36,7 +36,7 @@ public:
     std::span<MapPoint> points() { return {points_.get(), count_}; }
     std::span<const MapPoint> points() const { return {points_.get(), count_}; }
 
-private:
+  private:
     struct Free {
         void operator()(MapPoint* p) const { std::free(p); }
     };

@@ -8,7 +8,7 @@
 namespace aerotrace {
 
 class TPortMap {
-public:
+  public:
     // Rows (longitude) and columns (latitude) run from -1 to 2700, so every cell of the
     // folded grid has four neighbours.
     static constexpr int kCells = 2702;
@@ -38,7 +38,7 @@ public:
 
     double cellsPerDegree = 30.0;  // one cell is 2 arc-minutes
 
-private:
+  private:
     static std::size_t offset(int row, int column) {
         return std::size_t(row + 1) * kCells + std::size_t(column + 1);
     }

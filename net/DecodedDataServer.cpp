@@ -50,8 +50,7 @@ bool oneOf(int type, std::initializer_list<int> types) {
 }  // namespace
 
 DecodedDataServer::DecodedDataServer(Station& station)
-    : station_(station), server_(station, "Server: ", std::string(kGreeting)) {
-}
+    : station_(station), server_(station, "Server: ", std::string(kGreeting)) {}
 
 void DecodedDataServer::ServerStartStop() {
     if (active()) {

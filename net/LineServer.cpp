@@ -34,8 +34,9 @@ bool descriptorFree(qintptr open) {
 bool writeThrough(QTcpSocket* client, const char* data, qint64 size) {
     if (client->bytesToWrite() == 0 && client->socketDescriptor() >= 0) {
         ssize_t sent;
-        do sent = ::send(int(client->socketDescriptor()), data, std::size_t(size),
-                         MSG_DONTWAIT | MSG_NOSIGNAL);
+        do
+            sent = ::send(int(client->socketDescriptor()), data, std::size_t(size),
+                          MSG_DONTWAIT | MSG_NOSIGNAL);
         while (sent < 0 && errno == EINTR);
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
         if (sent > 0) {
@@ -111,7 +112,8 @@ int LineServer::port() const {
 }
 
 bool LineServer::allSent() const {
-    return gathered_.empty() && std::all_of(clients_.begin(), clients_.end(),
+    return gathered_.empty() &&
+           std::all_of(clients_.begin(), clients_.end(),
                        [](const QTcpSocket* c) { return c->bytesToWrite() == 0; });
 }
 

@@ -92,9 +92,9 @@ class LineServer : public QObject {
     std::vector<QTcpSocket*> clients_;
     // Found by one flush, removed after it; true for a client that stayed behind.
     std::vector<std::pair<QTcpSocket*, bool>> dropped_;
-    std::string gathered_;              // lines not yet handed to the clients
-    QTimer flushSoon_;                  // flushes lines sent outside the main cycle
-    QTimer acceptRetry_;                // resumes accepting after a failure
+    std::string gathered_;                // lines not yet handed to the clients
+    QTimer flushSoon_;                    // flushes lines sent outside the main cycle
+    QTimer acceptRetry_;                  // resumes accepting after a failure
     bool acceptFailureReported_ = false;  // in this listening session
     bool flushHeld_ = false;
     std::string memoLine_;

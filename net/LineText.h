@@ -8,7 +8,7 @@
 namespace aerotrace {
 
 class LineText {
-public:
+  public:
     static constexpr std::size_t kRoom = 1024;
 
     void clear() { size_ = 0; }
@@ -33,7 +33,7 @@ public:
     }
     std::string_view view() const { return {text_, size_}; }
 
-private:
+  private:
     char text_[kRoom];
     std::size_t size_ = 0;
 };

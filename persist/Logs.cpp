@@ -115,8 +115,12 @@ void Logs::StopLog() {
     }
     stop(main_);
 }
-void Logs::StopErrorLog() { stop(error_); }
-void Logs::StopUsbLog() { stop(serial_); }
+void Logs::StopErrorLog() {
+    stop(error_);
+}
+void Logs::StopUsbLog() {
+    stop(serial_);
+}
 
 void Logs::writeLog(std::string_view text) {
     if (main_.file) pending_ += text;

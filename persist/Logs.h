@@ -10,7 +10,7 @@ namespace aerotrace {
 class Station;
 
 class Logs {
-public:
+  public:
     explicit Logs(Station& station);
     ~Logs();
     Logs(const Logs&) = delete;
@@ -47,7 +47,7 @@ public:
     const std::string& errorPath() const { return error_.path; }
     const std::string& serialPath() const { return serial_.path; }
 
-private:
+  private:
     struct LogFile {
         std::FILE* file = nullptr;
         std::string path;

@@ -6,7 +6,7 @@
 namespace aerotrace {
 
 class Clock {
-public:
+  public:
     DayTime now() const {
         if (fixed_) return fixedTime_;
         return held_ ? heldTime_ : wallNow();
@@ -33,7 +33,7 @@ public:
     }
     bool isFixed() const { return fixed_; }
 
-private:
+  private:
     DayTime wallNow() const;
 
     bool fixed_ = false;
@@ -44,13 +44,13 @@ private:
 
 // Holds the clock for a scope.
 class ClockHold {
-public:
+  public:
     explicit ClockHold(Clock& clock) : clock_(clock) { clock_.hold(); }
     ~ClockHold() { clock_.release(); }
     ClockHold(const ClockHold&) = delete;
     ClockHold& operator=(const ClockHold&) = delete;
 
-private:
+  private:
     Clock& clock_;
 };
 

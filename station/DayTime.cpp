@@ -12,7 +12,9 @@ namespace {
 
 const QDate kEpoch(1899, 12, 30);
 
-int64_t roundedMilliseconds(DayTime t) { return std::llround(t * kSecondsPerDay * 1000.0); }
+int64_t roundedMilliseconds(DayTime t) {
+    return std::llround(t * kSecondsPerDay * 1000.0);
+}
 
 // The calendar day and the millisecond of that day, to the nearest millisecond.
 struct DayAndMs {
@@ -84,8 +86,7 @@ DayTime dayTimeFromUnixSeconds(double unixSeconds) {
     const int64_t day = localMs >= 0 ? localMs / dayMs : -((-localMs + dayMs - 1) / dayMs);
     const double fraction = (unixSeconds * 1000.0 - double(ms)) / 1000.0 / kSecondsPerDay;
     // 25569 days lie between 1899-12-30 and 1970-01-01.
-    return double(day + 25569) + double(localMs - day * dayMs) / 1000.0 / kSecondsPerDay +
-           fraction;
+    return double(day + 25569) + double(localMs - day * dayMs) / 1000.0 / kSecondsPerDay + fraction;
 }
 
 double unixSecondsFromDayTime(DayTime t) {

@@ -29,13 +29,13 @@ struct CivilTime {
 CivilTime civilTime(DayTime t);
 
 // Text forms used by the lists and logs; every one writes two-digit fields.
-std::string formatTime(DayTime t);           // "hh:nn:ss"
-std::string formatTimeMs(DayTime t);         // "hh:nn:ss.zzz"
-std::string formatTimeMsParen(DayTime t);    // "hh:nn:ss (zzz)"
-std::string formatDate(DayTime t);           // "yyyy/mm/dd"
-std::string formatShortDate(DayTime t);      // the short date text "dd.mm.yyyy"
-std::string formatStampYYMMDD(DayTime t);    // "-yymmdd"
-std::string formatStampYYMMDDHHNN(DayTime t);// "-yymmdd-hhnn"
+std::string formatTime(DayTime t);             // "hh:nn:ss"
+std::string formatTimeMs(DayTime t);           // "hh:nn:ss.zzz"
+std::string formatTimeMsParen(DayTime t);      // "hh:nn:ss (zzz)"
+std::string formatDate(DayTime t);             // "yyyy/mm/dd"
+std::string formatShortDate(DayTime t);        // the short date text "dd.mm.yyyy"
+std::string formatStampYYMMDD(DayTime t);      // "-yymmdd"
+std::string formatStampYYMMDDHHNN(DayTime t);  // "-yymmdd-hhnn"
 
 // Appends "hh:nn:ss (zzz)" without allocating when the string has capacity.
 void appendTimeMsParen(std::string& out, DayTime t);

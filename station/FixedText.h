@@ -9,7 +9,7 @@ namespace aerotrace {
 
 template <std::size_t N>
 class FixedText {
-public:
+  public:
     FixedText() = default;
     FixedText(std::string_view s) { assign(s); }  // NOLINT: plain text converts freely
 
@@ -36,7 +36,7 @@ public:
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
-private:
+  private:
     static_assert(N < 256);
     unsigned char length_ = 0;
     char chars_[N + 1] = {};

@@ -9,7 +9,7 @@
 namespace aerotrace {
 
 class MessageList {
-public:
+  public:
     // A list past this many lines is cleared by the main cycle.
     static constexpr std::size_t kClearLimit = 20000;
 
@@ -47,7 +47,7 @@ public:
     // Off in runs that only forward lines to a listener, so nothing accumulates.
     void setKeepLines(bool keep) { keepLines_ = keep; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::size_t added_ = 0;
     std::size_t shown_ = 0;

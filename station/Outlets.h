@@ -14,7 +14,7 @@
 namespace aerotrace {
 
 class FilterOutlet {
-public:
+  public:
     virtual ~FilterOutlet() = default;
     virtual uint32_t filterAddress() const { return 0xFFFFFFFF; }
     // A row picked in an aircraft grid hands its address to the filter.
@@ -23,7 +23,7 @@ public:
 };
 
 class WatchListOutlet {
-public:
+  public:
     virtual ~WatchListOutlet() = default;
     virtual void CheckNewPlane(uint32_t /*address*/, int /*slot*/) {}
     // The main cycle's two checks; the aircraft check returns the text of status panel 5.
@@ -34,14 +34,14 @@ public:
 
 // The decoder status window; the samples it draws are in the decoder link's heartbeat ring.
 class HeartbeatOutlet {
-public:
+  public:
     virtual ~HeartbeatOutlet() = default;
     virtual bool visible() const { return false; }
     virtual void redraw() {}
 };
 
 class InterrogatorTimelineOutlet {
-public:
+  public:
     virtual ~InterrogatorTimelineOutlet() = default;
     virtual bool visible() const { return false; }
     virtual void add(int /*code*/, int /*slot*/, uint32_t /*colour*/) {}
@@ -50,7 +50,7 @@ public:
 // The ranking of the interrogator codes (relabels the "show IFF-Reply" menu) and their
 // statistics file.
 class InterrogatorRankingOutlet {
-public:
+  public:
     virtual ~InterrogatorRankingOutlet() = default;
     virtual void makeIffMasks() {}
     virtual void writeStatistics() {}
@@ -59,7 +59,7 @@ public:
 // The aircraft list of the main window and the big table. The table duty ages the aircraft
 // itself and hands each used slot to writeRow before ageing it, highest slot first.
 class AircraftListOutlet {
-public:
+  public:
     virtual ~AircraftListOutlet() = default;
     virtual void beginRefresh() {}
     virtual void writeRow(int /*slot*/) {}
@@ -70,13 +70,13 @@ public:
 
 // The frame-rate history window(s).
 class FrameRateWindowOutlet {
-public:
+  public:
     virtual ~FrameRateWindowOutlet() = default;
     virtual void makegrafik() {}
 };
 
 class MapOutlet {
-public:
+  public:
     virtual ~MapOutlet() = default;
     // The scene's drawing, called only by MapView::repaintPPI (the redraw entry for everyone
     // else) after it has projected and updated the predicted positions. rebuildStatic: the
@@ -88,7 +88,7 @@ public:
 
 // A warning box with an OK button; headless runs and tests only record it.
 class MessageBoxOutlet {
-public:
+  public:
     virtual ~MessageBoxOutlet() = default;
     virtual void warning(std::string_view /*text*/) {}
     // A question box with OK and Cancel; true for OK. Headless runs answer Cancel.

@@ -40,7 +40,7 @@ namespace aerotrace {
 inline constexpr const char* kProgramTitle = "AEROTRACE 2.6";
 
 class Station {
-public:
+  public:
     // capacity: the aircraft slots of the build. programFolder: where the data folders live,
     // with a trailing "/".
     Station(int capacity, std::string programFolder);

@@ -16,7 +16,7 @@ namespace aerotrace {
 class Station;
 
 class AircraftDatabase {
-public:
+  public:
     static constexpr int kMaxRecords = 200000;
     static constexpr int kMaxBlocks = 200;
 
@@ -52,7 +52,7 @@ public:
     std::string seenLogPath() const;
     std::string selectLogPath() const;
 
-private:
+  private:
     struct AddressBlock {
         uint32_t low = 0, high = 0;  // inclusive
         FixedText<31> name;

@@ -16,7 +16,7 @@ constexpr double kUnknownHeading = -10.0;
 
 struct PlaneRecord {
     bool used = false;
-    bool stale = false;      // silent for more than 10 s at the last table refresh
+    bool stale = false;  // silent for more than 10 s at the last table refresh
     bool airborne = true;
     uint32_t address = 0;
     DayTime firstSeen = 0;

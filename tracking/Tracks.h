@@ -36,7 +36,7 @@ struct RangeStats {
 };
 
 class Tracks {
-public:
+  public:
     static constexpr int kTrackCompressAt = 511;  // trackLast of a full track
 
     explicit Tracks(Station& station);
@@ -55,7 +55,7 @@ public:
 
     RangeStats range;
 
-private:
+  private:
     void predict(int slot, const Projection& projection);
     void measure(int slot, const Projection& projection);
 

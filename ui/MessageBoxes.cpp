@@ -7,9 +7,13 @@ namespace aerotrace {
 namespace {
 
 // The core's texts are 8-bit.
-QString text8(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString text8(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
-QWidget* topWindow() { return QApplication::activeWindow(); }
+QWidget* topWindow() {
+    return QApplication::activeWindow();
+}
 
 }  // namespace
 

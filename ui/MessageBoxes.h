@@ -5,7 +5,7 @@
 namespace aerotrace {
 
 class WidgetMessageBoxes : public MessageBoxOutlet {
-public:
+  public:
     void warning(std::string_view text) override;
     bool confirm(std::string_view title, std::string_view text) override;
 };

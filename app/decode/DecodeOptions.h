@@ -19,9 +19,9 @@ struct DecodeOptions {
     std::string input = "-";
     bool haveReceiver = false;
     double receiverLatitude = 0, receiverLongitude = 0;  // degrees, north and east positive
-    bool air180 = false;      // all airborne targets are within 180 NM
-    bool surface45 = false;   // all surface targets are within 45 NM
-    std::string airports;     // airport file for the airport position index
+    bool air180 = false;                                 // all airborne targets are within 180 NM
+    bool surface45 = false;                              // all surface targets are within 45 NM
+    std::string airports;  // airport file for the airport position index
 };
 
 // False with a message on an unknown option or a missing value.

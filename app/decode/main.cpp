@@ -136,9 +136,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::string home = options.home.empty()
-                                 ? folderWithSlash(QCoreApplication::applicationFilePath().toStdString())
-                                 : options.home;
+    const std::string home =
+        options.home.empty()
+            ? folderWithSlash(QCoreApplication::applicationFilePath().toStdString())
+            : options.home;
     auto station = std::make_unique<Station>(kDecodeSlots, home);
     station->memo1.setKeepLines(false);
     station->memo2.setKeepLines(false);

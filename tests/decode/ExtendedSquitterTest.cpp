@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 // velocity repeats the one before an airspeed message, or the same values come supersonic.
 TEST_F(ExtendedSquitter, RepeatedGroundVelocityStillFollowsTheLastMessage) {
     const Me ground = GroundVelocityMe(1, 0, 101, 1, 101, 0, 0);  // 141 kt south-east
-    const Me airspeed = AirspeedMe(3, 1, 512, 251, 0, 2);        // 250 kt south
+    const Me airspeed = AirspeedMe(3, 1, 512, 251, 0, 2);         // 250 kt south
     const struct {
         Me me;
         double speed, headingDeg;

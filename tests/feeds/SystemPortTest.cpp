@@ -2,8 +2,8 @@
 // while nothing reads it.
 #include <gtest/gtest.h>
 
-#include "feeds/SerialPort.h"
 #include "TestSupport.h"
+#include "feeds/SerialPort.h"
 #include "tests/support/EventLoopWait.h"
 
 using namespace aerotrace;

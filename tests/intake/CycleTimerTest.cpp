@@ -46,7 +46,7 @@ TEST_F(CycleTimerTest, StoppedTimerLeavesNoTickBehind) {
     CycleTimer timer([&] { ++ticks; });
     timer.start(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // several ticks fall due
-    QCoreApplication::processEvents();                          // one pass, no waiting
+    QCoreApplication::processEvents();                           // one pass, no waiting
     EXPECT_EQ(ticks, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // due again, not yet taken
     timer.stop();

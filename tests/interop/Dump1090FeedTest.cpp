@@ -38,8 +38,9 @@ class Dump1090Feed : public ::testing::Test {
         }
         // The heartbeat after a second without traffic is a real peer's idle output; it also
         // pushes the last frame out of our cutters.
-        if (!r.peer.start(51.0, 6.0, {"--net-heartbeat", "1", "--net-ro-size", "500",
-                                      "--net-ro-interval", "1"})) {
+        if (!r.peer.start(
+                51.0, 6.0,
+                {"--net-heartbeat", "1", "--net-ro-size", "500", "--net-ro-interval", "1"})) {
             r.failure = "dump1090-mutability did not start";
             return;
         }
@@ -141,9 +142,8 @@ TEST_F(Dump1090Feed, DecodedLinesAgreeWithItsSbsOutput) {
         for (const auto& [address, a] : picture) positions += a.positions.size();
         EXPECT_GT(positions, std::size_t(kAircraft) * kSeconds);
         const Comparison c = compare(picture, peer);
-        EXPECT_TRUE(c.disagreements.empty()) << c.disagreements.size()
-                                             << " disagreements, the first: "
-                                             << c.disagreements.front();
+        EXPECT_TRUE(c.disagreements.empty())
+            << c.disagreements.size() << " disagreements, the first: " << c.disagreements.front();
         EXPECT_LE(c.positionsOnlyOurs, run_->positionsRefusedByPeer);
     }
 }
@@ -154,8 +154,8 @@ TEST_F(Dump1090Feed, ItsSbsReaderReadsOurDecodedLines) {
     ASSERT_TRUE(rejected.empty()) << "the reader does not read dump1090: " << rejected.front();
     ASSERT_GT(peer.size(), run_->fed->size() / 2);
 
-    const std::vector<SbsMessage> ours = readSbsStream(run_->text->decodedLines->received,
-                                                       &rejected);
+    const std::vector<SbsMessage> ours =
+        readSbsStream(run_->text->decodedLines->received, &rejected);
     // Only our greeting is no SBS line.
     ASSERT_EQ(rejected.size(), 1u);
     EXPECT_EQ(rejected[0], "Server: Welcome to the adsb-server");

@@ -1,7 +1,5 @@
 #include "InteropSupport.h"
 
-#include "decode/FrameCrc.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -10,6 +8,8 @@
 #include <QTcpServer>
 #include <cmath>
 #include <tuple>
+
+#include "decode/FrameCrc.h"
 
 namespace aerotrace::interop {
 
@@ -71,15 +71,25 @@ bool Dump1090::start(double lat, double lon, const QStringList& extra) {
     // A port picked free may be taken before the program binds it: then try other ones.
     for (int attempt = 0; attempt < 3; ++attempt) {
         ports = Ports{freePort(), freePort(), freePort(), freePort(), freePort()};
-        QStringList args = {
-            "--net-only", "--net-bind-address", "127.0.0.1",
-            "--net-ri-port", QString::number(ports.rawIn),
-            "--net-ro-port", QString::number(ports.rawOut),
-            "--net-sbs-port", QString::number(ports.sbs),
-            "--net-bi-port", QString::number(ports.beastIn),
-            "--net-bo-port", QString::number(ports.beastOut),
-            "--lat", QString::number(lat, 'f', 6), "--lon", QString::number(lon, 'f', 6),
-            "--quiet", "--stats"};
+        QStringList args = {"--net-only",
+                            "--net-bind-address",
+                            "127.0.0.1",
+                            "--net-ri-port",
+                            QString::number(ports.rawIn),
+                            "--net-ro-port",
+                            QString::number(ports.rawOut),
+                            "--net-sbs-port",
+                            QString::number(ports.sbs),
+                            "--net-bi-port",
+                            QString::number(ports.beastIn),
+                            "--net-bo-port",
+                            QString::number(ports.beastOut),
+                            "--lat",
+                            QString::number(lat, 'f', 6),
+                            "--lon",
+                            QString::number(lon, 'f', 6),
+                            "--quiet",
+                            "--stats"};
         args += extra;
         process_.setProgram(dump1090Program());
         process_.setArguments(args);
@@ -88,8 +98,8 @@ bool Dump1090::start(double lat, double lon, const QStringList& extra) {
         const bool up = waitFor(
             [&] {
                 if (!running()) return true;
-                for (int port : {ports.rawIn, ports.rawOut, ports.sbs, ports.beastIn,
-                                 ports.beastOut})
+                for (int port :
+                     {ports.rawIn, ports.rawOut, ports.sbs, ports.beastIn, ports.beastOut})
                     if (!acceptsConnections(port)) return false;
                 return true;
             },
@@ -133,8 +143,8 @@ const std::vector<RecordedFrame>& simulatedTraffic(int aircraft, int seconds, in
     QProcess sim;
     sim.start(QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace-sim"),
               {"--out", path, "--duration", QString::number(seconds), "--aircraft",
-               QString::number(aircraft), "--seed", QString::number(seed), "--receiver",
-               "51.0,6.0", "--range", "150"});
+               QString::number(aircraft), "--seed", QString::number(seed), "--receiver", "51.0,6.0",
+               "--range", "150"});
     if (!sim.waitForFinished(120000) || sim.exitCode() != 0) {
         ADD_FAILURE() << "aerotrace-sim did not make the recording: "
                       << sim.readAllStandardError().toStdString();
@@ -209,10 +219,14 @@ std::vector<std::string> beastFrames(const std::string& stream, int* withEscapes
         if (at + 1 >= stream.size()) break;
         const char type = stream[at + 1];
         std::size_t bodyLength = 0;
-        if (type == '1') bodyLength = 6 + 1 + 2;
-        else if (type == '2') bodyLength = 6 + 1 + 7;
-        else if (type == '3') bodyLength = 6 + 1 + 14;
-        else if (type == '4') bodyLength = 6 + 1 + 14;
+        if (type == '1')
+            bodyLength = 6 + 1 + 2;
+        else if (type == '2')
+            bodyLength = 6 + 1 + 7;
+        else if (type == '3')
+            bodyLength = 6 + 1 + 14;
+        else if (type == '4')
+            bodyLength = 6 + 1 + 14;
         if (bodyLength == 0) {
             ++at;  // a doubled escape or junk: look for the next frame
             continue;
@@ -285,8 +299,7 @@ Collector::Collector(int port) {
     socket.connectToHost(QHostAddress::LocalHost, quint16(port));
 }
 
-PacedFeeder::PacedFeeder(QTcpSocket& target, const std::vector<RecordedFrame>& frames,
-                         double speed)
+PacedFeeder::PacedFeeder(QTcpSocket& target, const std::vector<RecordedFrame>& frames, double speed)
     : target_(target), frames_(frames), speed_(speed) {
     timer_.setInterval(2);
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });

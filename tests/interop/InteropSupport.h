@@ -34,10 +34,10 @@ int freePort();
 // The installed program, or empty.
 QString dump1090Program();
 
-#define SKIP_WITHOUT_DUMP1090()                                                          \
-    do {                                                                                 \
-        if (::aerotrace::interop::dump1090Program().isEmpty())                           \
-            GTEST_SKIP() << "dump1090-mutability is not installed (Debian package "      \
+#define SKIP_WITHOUT_DUMP1090()                                                             \
+    do {                                                                                    \
+        if (::aerotrace::interop::dump1090Program().isEmpty())                              \
+            GTEST_SKIP() << "dump1090-mutability is not installed (Debian package "         \
                             "dump1090-mutability; ./test.sh installs it when run as root)"; \
     } while (0)
 
@@ -164,7 +164,7 @@ class LiveStation {
 
     QTemporaryDir home;
     Station station;
-    std::vector<std::string> info;  // every Memo1 line
+    std::vector<std::string> info;            // every Memo1 line
     std::unique_ptr<Collector> decodedLines;  // a client of the decoded-data server
     std::unique_ptr<Collector> rawLines;      // a client of the RAW-data server
 };

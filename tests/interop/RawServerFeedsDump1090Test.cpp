@@ -63,8 +63,8 @@ TEST(RawServerFeedsDump1090, ItAcceptsEveryFrameWeForward) {
                relay.to.bytesToWrite() == 0 && directInput.bytesToWrite() == 0;
     }));
     ours.station.cycle.enableTimer1(false);
-    waitUntilSteady([&] { return outThroughUs.received.size() + outDirect.received.size(); },
-                    1500, 20000);
+    waitUntilSteady([&] { return outThroughUs.received.size() + outDirect.received.size(); }, 1500,
+                    20000);
     throughUs.stop();
     direct.stop();
 

@@ -36,9 +36,8 @@ bool isDate(std::string_view s) {
 bool isTime(std::string_view s) {
     int h = 0, m = 0, sec = 0;
     return s.size() == 12 && s[2] == ':' && s[5] == ':' && s[8] == '.' &&
-           number(s.substr(0, 2), h) && number(s.substr(3, 2), m) &&
-           number(s.substr(6, 2), sec) && allDigits(s.substr(9, 3)) && h < 24 && m < 60 &&
-           sec < 61;
+           number(s.substr(0, 2), h) && number(s.substr(3, 2), m) && number(s.substr(6, 2), sec) &&
+           allDigits(s.substr(9, 3)) && h < 24 && m < 60 && sec < 61;
 }
 
 bool isCallsign(std::string_view s) {
@@ -118,8 +117,7 @@ class LineReader {
         if (!f[14].empty()) {
             if (!number(f[14], m.latitude.emplace()) || *m.latitude < -90 || *m.latitude > 90)
                 return fail(15, "latitude not a number of degrees");
-            if (!number(f[15], m.longitude.emplace()) || *m.longitude < -180 ||
-                *m.longitude > 180)
+            if (!number(f[15], m.longitude.emplace()) || *m.longitude < -180 || *m.longitude > 180)
                 return fail(16, "longitude not a number of degrees");
         }
         if (!f[16].empty() && !number(f[16], m.verticalRate.emplace()))

@@ -16,10 +16,10 @@
 namespace aerotrace::interop {
 
 struct SbsMessage {
-    std::string tag;       // "MSG", "AIR", "ID", "SEL", "STA", "CLK"
-    int type = 0;          // MSG: 1..8; 0 for the other tags
-    uint32_t address = 0;  // field 5
-    std::string generated, logged;  // "yyyy/mm/dd hh:mm:ss.zzz"
+    std::string tag;                      // "MSG", "AIR", "ID", "SEL", "STA", "CLK"
+    int type = 0;                         // MSG: 1..8; 0 for the other tags
+    uint32_t address = 0;                 // field 5
+    std::string generated, logged;        // "yyyy/mm/dd hh:mm:ss.zzz"
     std::optional<std::string> callsign;  // field 11 (MSG, ID, SEL), blanks kept
     std::optional<int> altitude;          // feet
     std::optional<double> groundSpeed;    // knots

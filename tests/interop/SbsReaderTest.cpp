@@ -33,8 +33,7 @@ TEST_P(SbsReaderCase, ReadsOrRefusesWithTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SbsReaderCase,
     ::testing::Values(
-        ReadCase{"PeerPosition", std::string(kHead) + ",,38000,,,52.26578,3.93891,,,,,,0",
-                 nullptr},
+        ReadCase{"PeerPosition", std::string(kHead) + ",,38000,,,52.26578,3.93891,,,,,,0", nullptr},
         ReadCase{"PeerIdentityReply",
                  "MSG,6,1,1,3C011A,1,2026/12/21,10:30:40.564,2026/12/21,10:30:40.564,,,,,,,,"
                  "4532,0,0,0,",
@@ -58,14 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "field 21: wrong number of fields"},
         ReadCase{"UnknownType", "MSG,9" + std::string(kHead + 5) + ",,,,,,,,,,,,",
                  "field 2: transmission type not 1..8"},
-        ReadCase{"ShortAddress", "MSG,3,1,1,40621,1,2026/12/21,10:24:03.014,2026/12/21,"
-                                 "10:24:03.014,,,,,,,,,,,,",
+        ReadCase{"ShortAddress",
+                 "MSG,3,1,1,40621,1,2026/12/21,10:24:03.014,2026/12/21,"
+                 "10:24:03.014,,,,,,,,,,,,",
                  "field 5: not a 24-bit address in 6 hex digits"},
-        ReadCase{"DateWithDashes", "MSG,3,1,1,40621D,1,2026-12-21,10:24:03.014,2026/12/21,"
-                                   "10:24:03.014,,,,,,,,,,,,",
+        ReadCase{"DateWithDashes",
+                 "MSG,3,1,1,40621D,1,2026-12-21,10:24:03.014,2026/12/21,"
+                 "10:24:03.014,,,,,,,,,,,,",
                  "field 7: not a date yyyy/mm/dd"},
-        ReadCase{"TimeWithoutMilliseconds", "MSG,3,1,1,40621D,1,2026/12/21,10:24:03,2026/12/21,"
-                                            "10:24:03.014,,,,,,,,,,,,",
+        ReadCase{"TimeWithoutMilliseconds",
+                 "MSG,3,1,1,40621D,1,2026/12/21,10:24:03,2026/12/21,"
+                 "10:24:03.014,,,,,,,,,,,,",
                  "field 8: not a time hh:mm:ss.zzz"},
         ReadCase{"AltitudeWithDecimals", std::string(kHead) + ",,38000.5,,,,,,,,,,",
                  "field 12: altitude not a whole number"},

@@ -47,8 +47,7 @@ void comparePositions(const std::string& who, const AircraftPicture& ours,
         const std::size_t skipped = at - next;
         if (skipped > 1 || (skipped == 1 && matchedAny))
             out.disagreements.push_back(who + ": the peer has " + std::to_string(skipped) +
-                                        " positions more before our position " +
-                                        std::to_string(i));
+                                        " positions more before our position " + std::to_string(i));
         const Position& q = peer.positions[at];
         if (!q.surface && p.altitude != q.altitude)
             out.disagreements.push_back(who + ": altitude at position " + std::to_string(i) +

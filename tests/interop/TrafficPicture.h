@@ -25,11 +25,11 @@ struct Velocity {
 };
 
 struct AircraftPicture {
-    std::set<std::string> idents;          // type 1
-    std::vector<int> replyAltitudes;       // type 5: surveillance and Comm-B altitude replies
-    std::vector<std::string> squawks;      // type 6
-    std::vector<Position> positions;       // types 2 and 3 with a position
-    std::vector<Velocity> velocities;      // type 4
+    std::set<std::string> idents;      // type 1
+    std::vector<int> replyAltitudes;   // type 5: surveillance and Comm-B altitude replies
+    std::vector<std::string> squawks;  // type 6
+    std::vector<Position> positions;   // types 2 and 3 with a position
+    std::vector<Velocity> velocities;  // type 4
 };
 
 using TrafficPicture = std::map<uint32_t, AircraftPicture>;

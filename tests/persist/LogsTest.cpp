@@ -24,7 +24,7 @@ std::string readFile(const std::string& path) {
 }
 
 class LogsTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Station station{256, dir.path().toStdString() + "/"};
 

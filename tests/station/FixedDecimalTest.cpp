@@ -15,8 +15,8 @@ namespace {
 // The exact conversions the short way stands in for.
 std::string exactFixed(double v, int decimals) {
     char buf[400];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
-                                          decimals).ptr);
+    return std::string(
+        buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
 }
 
 std::string exactSignificantFixed(double v, int precision, int decimals) {
@@ -33,8 +33,8 @@ std::string exactSignificantFixed(double v, int precision, int decimals) {
 std::vector<double> awkwardValues() {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> exponent(-6, 10), unit(-1, 1);
-    std::vector<double> values = {0.0, -0.0, 1.0, 10.0, 0.1, 0.01, 999999999.9, 0.00005,
-                                  2.5, 0.125, 1.03125, -14.99995, 50.12345, 9.9999999};
+    std::vector<double> values = {0.0,     -0.0, 1.0,   10.0,    0.1,       0.01,     999999999.9,
+                                  0.00005, 2.5,  0.125, 1.03125, -14.99995, 50.12345, 9.9999999};
     for (int i = 0; i < 200000; ++i) {
         const double v = std::copysign(std::pow(10.0, exponent(random)), unit(random));
         values.push_back(v);
@@ -96,9 +96,9 @@ TEST(FixedDecimal, DeclinesWhatOnlyTheExactWayCanDecide) {
         double value;
         int precision, decimals;
     } cases[] = {
-        {NAN, 7, 4},      {INFINITY, 7, 4}, {1e9, 7, 4},
-        {12345678.0, 7, 0},  // more integer digits than significant ones
-        {0.00001, 7, 4},  // too small for the significant-digit count
+        {NAN, 7, 4},     {INFINITY, 7, 4},
+        {1e9, 7, 4},     {12345678.0, 7, 0},  // more integer digits than significant ones
+        {0.00001, 7, 4},                      // too small for the significant-digit count
     };
     for (const auto& c : cases) {
         EXPECT_EQ(writeSignificantFixedIfClear(buf, c.value, c.precision, c.decimals), nullptr)

@@ -46,7 +46,7 @@ void writeFile(const QString& path, const std::string& text) {
 }
 
 class DecodeTool : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir home;
     QString homeArg() const { return home.path(); }
 };
@@ -54,8 +54,8 @@ protected:
 TEST_F(DecodeTool, DecodesTimedAndUntimedLinesUpToTheLastFrame) {
     // The last frame is followed by nothing: it must still be decoded at the end of input.
     const ToolRun run = decode({"--home", homeArg(), "-"},
-                           "1446332400.125 *8D4840D6202CC371C32CE0576098;\r\n"
-                           "*5D4840D6C1A2B3;\n");
+                               "1446332400.125 *8D4840D6202CC371C32CE0576098;\r\n"
+                               "*5D4840D6C1A2B3;\n");
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 1u);  // the DF11 fails its parity
     EXPECT_EQ(run.lines[0], "4840D6 Extended-squitt. Netherlands  Id:KLM1023   CA:L2-air  ");
@@ -74,19 +74,21 @@ TEST_F(DecodeTool, WrongOptionExitsWithTwo) {
 }
 
 TEST_F(DecodeTool, MissingDataFilesAreReportedOnceAndDecodingGoesOn) {
-    const ToolRun run = decode({"--home", homeArg(), QString::fromStdString(kTraffic + "/short_flights.rec")},
-                               {}, homeArg());
+    const ToolRun run =
+        decode({"--home", homeArg(), QString::fromStdString(kTraffic + "/short_flights.rec")}, {},
+               homeArg());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GT(run.lines.size(), 400u);
-    const std::string missing = "###load error: " + homeArg().toStdString() + "/extra/icao24plus.txt";
+    const std::string missing =
+        "###load error: " + homeArg().toStdString() + "/extra/icao24plus.txt";
     const std::size_t first = run.errors.find(missing);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(run.errors.find(missing, first + 1), std::string::npos);
 }
 
 TEST_F(DecodeTool, BinaryCaptureWithDoubledEscapesDecodes) {
-    const ToolRun run = decode({"--binary", "--home", homeArg(),
-                            QString::fromStdString(kTraffic + "/sample_beast.bin")});
+    const ToolRun run = decode(
+        {"--binary", "--home", homeArg(), QString::fromStdString(kTraffic + "/sample_beast.bin")});
     EXPECT_EQ(run.exitCode, 0);
     // Every line is a decoded frame: six address digits, a blank, a type name.
     ASSERT_GT(run.lines.size(), 150u);
@@ -101,8 +103,8 @@ TEST_F(DecodeTool, ReceiverOptionGivesPositionsNearTheTruth) {
     // one at 52.2572 N 3.9194 E. With the receiver given and every airborne target within
     // 180 NM, the odd message alone is decoded locally; the even one completes the pair.
     const ToolRun run = decode({"--home", homeArg(), "--receiver", "52.0,4.0", "--air180", "-"},
-                           "1446332400.0 *8D40621D58C386435CC412692AD6;\n"
-                           "1446332401.0 *8D40621D58C382D690C8AC2863A7;\n");
+                               "1446332400.0 *8D40621D58C386435CC412692AD6;\n"
+                               "1446332401.0 *8D40621D58C382D690C8AC2863A7;\n");
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 2u);
     const double truth[2][2] = {{52.2658, 3.9389}, {52.2572, 3.9194}};
@@ -155,8 +157,8 @@ TEST_F(DecodeTool, TimesBeyondTheCalendarAreNoTimeAndSaidOnce) {
 TEST_F(DecodeTool, LogOptionWritesOneMainLogLinePerFrame) {
     const QString log = home.filePath("frames.log");
     const ToolRun run = decode({"--home", homeArg(), "--log", log, "-"},
-                           "1446332400.5 *8D4840D6202CC371C32CE0576098;\n"
-                           "1446332401.5 *8D4840D6202CC371C32CE0576098;\n");
+                               "1446332400.5 *8D4840D6202CC371C32CE0576098;\n"
+                               "1446332401.5 *8D4840D6202CC371C32CE0576098;\n");
     ASSERT_EQ(run.exitCode, 0);
     std::ifstream in(log.toStdString(), std::ios::binary);
     std::string first;
@@ -170,7 +172,8 @@ TEST_F(DecodeTool, AirportFileIsReadAndCounted) {
     writeFile(home.filePath("airports.txt"),
               "EDDL:DUS:DUSSELDORF:DUSSELDORF:GERMANY:051:017:021:N:006:046:005:E:00147\r\n"
               "XXXX:N/A:NOWHERE:NONE:NONE:000:000:000:N:000:000:000:E:00000\r\n");
-    const ToolRun run = decode({"--home", homeArg(), "--airports", home.filePath("airports.txt"), "-"}, "");
+    const ToolRun run =
+        decode({"--home", homeArg(), "--airports", home.filePath("airports.txt"), "-"}, "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("1 Airports loaded"), std::string::npos) << run.errors;
     EXPECT_EQ(decode({"--airports", home.filePath("none.txt"), "-"}).exitCode, 2);

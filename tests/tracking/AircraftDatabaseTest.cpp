@@ -12,7 +12,7 @@ using namespace aerotrace::testing;
 namespace {
 
 class AircraftDatabaseTest : public StationTest {
-protected:
+  protected:
     AircraftDatabase& db = station.airframes;
 
     void load(const std::string& main, const std::string* additions = nullptr) {

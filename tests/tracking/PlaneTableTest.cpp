@@ -14,7 +14,7 @@ namespace {
 
 // Stands in for the watch list and the decoded-data server, which live in other windows.
 class NewAircraftRecorder : public WatchListOutlet, public DecodedDataServerOutlet {
-public:
+  public:
     void CheckNewPlane(uint32_t address, int slot) override { checked.emplace_back(address, slot); }
     void ServerSendAir(int slot) override { airSent.push_back(slot); }
     std::vector<std::pair<uint32_t, int>> checked;
@@ -22,7 +22,7 @@ public:
 };
 
 class PlaneTableTest : public StationTest {
-protected:
+  protected:
     PlaneTable& planes = station.planes;
     NewAircraftRecorder recorder;
 

@@ -28,13 +28,13 @@ inline void writeFile(const std::string& path, const std::string& content) {
 }
 
 class RecordingMessageBox : public MessageBoxOutlet {
-public:
+  public:
     void warning(std::string_view text) override { warnings.emplace_back(text); }
     std::vector<std::string> warnings;
 };
 
 class StationTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Station station{256, dir.path().toStdString() + "/"};
     RecordingMessageBox messageBox;

@@ -15,7 +15,7 @@ constexpr double kDeg = std::numbers::pi / 180;
 constexpr DayTime kMinute = 60 * kOneSecond;
 
 class TracksTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Station station{256, dir.path().toStdString() + "/"};
     Tracks& tracks = station.tracks;

@@ -80,8 +80,8 @@ TEST(AircraftTables, HeaderClicksOrderBothGridsByTheSharedColumn) {
 
 TEST(AircraftTables, TextsOrderByteByByteBeyondTheirFirstEightCharacters) {
     UiStation u;
-    const char* subTypes[] = {"Boeing 737-8", "Boeing 737-7", "", "Boeing 737-8", "Boeing 737-9",
-                              "Boeing"};
+    const char* subTypes[] = {"Boeing 737-8", "Boeing 737-7", "",
+                              "Boeing 737-8", "Boeing 737-9", "Boeing"};
     std::vector<int> slot;
     for (const char* subType : subTypes) {
         slot.push_back(u.plane(0x200000u + uint32_t(slot.size())));
