@@ -10,18 +10,14 @@
 
 #include "persist/Logs.h"
 #include "station/Station.h"
+#include "tests/support/FileBytes.h"
 
 using namespace aerotrace;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 class LogsTest : public ::testing::Test {
   protected:

@@ -10,22 +10,15 @@
 
 #include "persist/PositionFiles.h"
 #include "station/Station.h"
+#include "tests/support/FileBytes.h"
 
 using namespace aerotrace;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::string hex(std::string_view bytes) {
     std::string out;

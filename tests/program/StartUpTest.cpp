@@ -12,6 +12,7 @@
 #include "Lifecycle.h"
 #include "station/Station.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/FileBytes.h"
 
 using namespace aerotrace;
 using testsupport::waitFor;
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 std::string line(const std::string& key, const std::string& value) {
     return key + std::string(30 - key.size(), ' ') + "= " + value + "\r\n";
