@@ -18,10 +18,12 @@ QWidget* topWindow() {
 }  // namespace
 
 void WidgetMessageBoxes::warning(std::string_view text) {
+    if (stopped_) return;
     QMessageBox::warning(topWindow(), QStringLiteral("Aerotrace"), text8(text));
 }
 
 bool WidgetMessageBoxes::confirm(std::string_view title, std::string_view text) {
+    if (stopped_) return false;
     return QMessageBox::question(topWindow(), text8(title), text8(text),
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }

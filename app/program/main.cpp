@@ -128,9 +128,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    // SIGINT and SIGTERM end the event loop; the shut-down below runs as after a close. A
-    // signal during start-up waits in the pipe until the loop runs.
-    aerotrace::SignalPipe signalPipe([] { QCoreApplication::quit(); });
+    // SIGINT and SIGTERM end the run as a close of the main window does: the sub-windows
+    // store their places, then the shut-down below runs. A signal during start-up waits in
+    // the pipe until a loop runs; when that is a message box's, the box closes, no other
+    // opens, and the run ends once start-up is done. exit(), not quit(): quit() leaves the
+    // loops of open message boxes running.
+    std::unique_ptr<aerotrace::MainWindow> window;
+    bool endRequested = false;
+    aerotrace::SignalPipe signalPipe([&] {
+        endRequested = true;
+        messageBoxes.stopShowing();
+        if (window) window->close();
+        QCoreApplication::exit(0);
+    });
 
     aerotrace::RunControl run(*station, options);
     std::string error;
@@ -144,15 +154,17 @@ int main(int argc, char** argv) {
     // The terminal shows the decoded list of a headless run that prints it.
     if (options.headless && options.printDecoded) station->options.decodedListVisible = true;
 
-    std::unique_ptr<aerotrace::MainWindow> window;
-    if (!options.headless) {
-        window = std::make_unique<aerotrace::MainWindow>(
-            *station, QStringLiteral("  (" AEROTRACE_VARIANT ")"));
-        aerotrace::connectOutlets(*station, {&messageBoxes, window.get()});
-        placeMainWindow(*window, station->windows);
+    int result = 0;
+    if (!endRequested) {
+        if (!options.headless) {
+            window = std::make_unique<aerotrace::MainWindow>(
+                *station, QStringLiteral("  (" AEROTRACE_VARIANT ")"));
+            aerotrace::connectOutlets(*station, {&messageBoxes, window.get()});
+            placeMainWindow(*window, station->windows);
+        }
+        run.start();
+        result = app->exec();
     }
-    run.start();
-    int result = app->exec();
 
     if (window) storeMainWindowPlace(*window, station->windows);
     aerotrace::shutDown(*station);

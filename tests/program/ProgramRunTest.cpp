@@ -169,6 +169,30 @@ TEST_F(ProgramRunTest, TerminationRunsTheShutDown) {
     EXPECT_GT(log.readAll().count("\r\n"), 2);
 }
 
+// Started from a folder without its data files, the windowed program warns of each in a
+// message box during start-up. A termination then must still end it, with its settings file.
+TEST_F(ProgramRunTest, TerminationEndsAWindowedRunWhileItsMessageBoxesAreOpen) {
+    const QString program = home.filePath("aerotrace");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace"), program));
+    QProcess p;
+    p.setProgram(program);
+    p.setWorkingDirectory(home.path());
+    p.setArguments({"--home", home.filePath("station")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start();
+    ASSERT_TRUE(p.waitForStarted());
+    p.waitForFinished(1500);  // start-up reaches its first message box
+    p.terminate();
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) p.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(home.filePath("station/initfile.txt")));
+}
+
 TEST_F(ProgramRunTest, HeadlessClientDecodesWhatTheStationSends) {
     QTcpServer station;
     ASSERT_TRUE(station.listen(QHostAddress::LocalHost, 0));
