@@ -4,8 +4,10 @@
 #include "map/RouteFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 #include "map/MapFiles.h"
 #include "map/Projection.h"
@@ -54,6 +56,29 @@ class AirportCodes {
     std::unordered_map<std::string, int> index_;
 };
 
+// The runway and ILS files hold blocks: a line naming the airport, a "$TYPE=" line, then
+// `Lines` lines. The last line of a block is also the next block's airport line. A block cut
+// short by the end of the file is used when at least `needed` of its lines came.
+template <std::size_t Lines, typename Use>
+void forEachAirportBlock(LineReader& in, std::size_t needed, Use use) {
+    std::string airportLine;
+    std::array<std::string, Lines> lines;
+    std::string_view line;
+    while (in.next(line)) {
+        if (!line.starts_with("$TYPE=")) {
+            airportLine.assign(line);
+            continue;
+        }
+        const int type = typeOf(line);
+        std::size_t got = 0;
+        while (got < Lines && in.next(line)) lines[got++].assign(line);
+        if (got < needed) break;
+        for (std::size_t i = got; i < Lines; ++i) lines[i].clear();
+        use(std::string_view(airportLine), type, std::as_const(lines));
+        airportLine = lines[Lines - 1];
+    }
+}
+
 }  // namespace
 
 MapPoint rwkoord(std::string_view text) {
@@ -87,34 +112,21 @@ void MapFiles::Load_apt_out(const std::string& file) {
     }
     const AirportCodes codes(lists_.airports);
     int count = 0;
-    std::string previous;
-    std::string_view line;
-    while (in.next(line)) {
-        if (!line.starts_with("$TYPE=")) {
-            previous.assign(line);
-            continue;
-        }
-        const int type = typeOf(line);
-        std::string_view endA, endB, unused;
-        std::string endAText, endBText;
-        if (!in.next(endA)) break;
-        endAText.assign(endA);
-        if (!in.next(endB)) break;
-        endBText.assign(endB);
-        const int airport = codes.find(characters(previous, 2, 4));
-        const std::string designator(trimmed(characters(previous, 9, 3)));
-        previous.assign(in.next(unused) ? unused : std::string_view());
-        if (airport < 0 || designator.empty()) continue;
+    // Both ends of the runway, then a line not used.
+    forEachAirportBlock<3>(in, 2, [&](std::string_view airportLine, int type, const auto& lines) {
+        const int airport = codes.find(characters(airportLine, 2, 4));
+        const std::string designator(trimmed(characters(airportLine, 9, 3)));
+        if (airport < 0 || designator.empty()) return;
         for (RunwaySlot& slot : lists_.airports[std::size_t(airport)].runways) {
             if (!slot.free()) continue;
             slot.designator = designator;
-            slot.endA = rwkoord(endAText);
-            slot.endB = rwkoord(endBText);
+            slot.endA = rwkoord(lines[0]);
+            slot.endB = rwkoord(lines[1]);
             slot.type = type;
             ++count;
             break;  // with no free slot the runway is dropped
         }
-    }
+    });
     lists_.runwayCount += count;
     station_.memo1.add(std::to_string(count) + " runways loaded");
 }
@@ -128,38 +140,22 @@ void MapFiles::Load_ils_out(const std::string& file) {
     }
     const AirportCodes codes(lists_.airports);
     int count = 0;
-    std::string previous;
-    std::string_view line;
-    while (in.next(line)) {
-        if (!line.starts_with("$TYPE=")) {
-            previous.assign(line);
-            continue;
-        }
-        const int type = typeOf(line);
-        MapPoint points[6];
-        bool complete = true;
-        std::string_view text;
-        for (int group = 0; group < 3 && complete; ++group) {
-            for (int pair = 0; pair < 2 && complete; ++pair) {
-                complete = in.next(text);
-                if (complete) points[group * 2 + pair] = rwkoord(text);
-            }
-            if (complete) complete = in.next(text);  // the group's third line is not used
-        }
-        if (!complete) break;
-        const int airport = codes.find(characters(previous, 2, 4));
-        const std::string designator(trimmed(characters(previous, 9, 3)));
-        previous.assign(text);
-        if (airport < 0 || designator.empty()) continue;
+    // Three groups of two points and a line not used.
+    forEachAirportBlock<9>(in, 9, [&](std::string_view airportLine, int type, const auto& lines) {
+        const int airport = codes.find(characters(airportLine, 2, 4));
+        const std::string designator(trimmed(characters(airportLine, 9, 3)));
+        if (airport < 0 || designator.empty()) return;
         for (IlsSlot& slot : lists_.airports.ils(std::size_t(airport))) {
             if (!slot.free()) continue;
             slot.designator = designator;
             slot.type = type;
-            std::copy(std::begin(points), std::end(points), slot.points);
+            for (int group = 0; group < 3; ++group)
+                for (int pair = 0; pair < 2; ++pair)
+                    slot.points[group * 2 + pair] = rwkoord(lines[std::size_t(group * 3 + pair)]);
             ++count;
             break;
         }
-    }
+    });
     lists_.ilsCount += count;
     station_.memo1.add(std::to_string(count) + " ILS loaded");
 }
