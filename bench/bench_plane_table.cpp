@@ -50,7 +50,10 @@ void BM_BigTableResidentWith101Aircraft(benchmark::State& state) {
         Station small(256, folder);
         small.clock.set(makeDayTime(2026, 5, 4, 10, 0, 0));
         const double beforeTable = residentBytes();
-        auto table = std::make_unique<PlaneTable>(small, kBigCapacity);
+        auto table = std::make_unique<PlaneTable>(
+            PlaneTableParts{small.clock, small.options, small.selection, small.outlets,
+                            small.airframes},
+            kBigCapacity);
         fillWithTracks(*table, 101);
         const double afterTable = residentBytes();
 

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <exception>
 
-#include "station/Station.h"
+#include "persist/Logs.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
+#include "tracking/PlaneTable.h"
+#include "tracking/Tracks.h"
 
 namespace aerotrace {
 
@@ -13,7 +17,7 @@ namespace {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 }
 
-MapView::MapView(Station& station) : station_(station) {
+MapView::MapView(const MapViewParts& parts) : parts_(parts) {
     cacheCenterLat();
     // Until start-up sets the receiver, it stands at the initial centre.
     ReceiverPosition.latitude = CenterLat;
@@ -76,7 +80,7 @@ bool MapView::layerShown(ProjectionLayer layer) const {
         case ProjectionLayer::AtsRoutes:
             return options.atsRoutes;
         case ProjectionLayer::GroundRadar:
-            return station_.options.groundRadar;
+            return parts_.options.groundRadar;
         case ProjectionLayer::Gpx:
             return options.gpxOverlay;
     }
@@ -84,7 +88,7 @@ bool MapView::layerShown(ProjectionLayer layer) const {
 }
 
 void MapView::projectTracks(const Projection& projection) {
-    PlaneTable& planes = station_.planes;
+    PlaneTable& planes = parts_.planes;
     for (int slot = 0; slot <= planes.maxSlot() && slot < planes.capacity(); ++slot) {
         PlaneRecord& plane = planes[slot];
         if (!plane.used) continue;
@@ -101,7 +105,7 @@ void MapView::move() {
     cacheCenterLat();
     const Projection proj = projection();
     proj.movepunkt(ReceiverPosition);
-    if (options.maximumRange) station_.tracks.projectRangeStatistics(proj);
+    if (options.maximumRange) parts_.tracks.projectRangeStatistics(proj);
     if (options.aircraft) projectTracks(proj);
 
     // The registered lists by their place in the pass; the grid has its own place after
@@ -201,24 +205,24 @@ std::string MapView::rad2instr(double radians) const {
 void MapView::repaintPPI(bool reproject, bool redrawStatic) {
     if (reproject) {
         // A reprojecting redraw ends the highlight of the aircraft picked in the list.
-        station_.selection.selectionHold = 0;
+        parts_.selection.selectionHold = 0;
         staticDirty_ = true;
         texts.statusPanel[0] =
             "Center: Lat=" + koordtostr(CenterLat) + " Long= " + koordtostr(CenterLon);
-        station_.outlets.map->viewTextsChanged();
+        parts_.outlets.map->viewTextsChanged();
         move();
     }
     if (redrawStatic) staticDirty_ = true;
-    station_.counters.paintTick = 0;
+    parts_.counters.paintTick = 0;
     try {
-        station_.tracks.guesposition();
-        station_.outlets.map->zeichne(staticDirty_);
+        parts_.tracks.guesposition();
+        parts_.outlets.map->zeichne(staticDirty_);
         // A failed drawing leaves the static layer marked, so the next one rebuilds it.
         staticDirty_ = false;
     } catch (const std::exception&) {
-        station_.logs.Elog("Zeichne");
+        parts_.logs.Elog("Zeichne");
     } catch (...) {
-        station_.logs.Elog("Zeichne");
+        parts_.logs.Elog("Zeichne");
     }
 }
 
@@ -252,7 +256,7 @@ void MapView::gotoOrt(double longitudeDeg, double latitudeDeg) {
 }
 
 void MapView::setReceiverLocation1Click() {
-    if (!station_.outlets.messageBox->confirm(
+    if (!parts_.outlets.messageBox->confirm(
             "WARNING", "This will change the position of the ADS-B receiver !\nAre you shure ?"))
         return;
     NewReceiverPosition(CenterLat, CenterLon);
@@ -263,7 +267,7 @@ void MapView::NewReceiverPosition(double latitude, double longitude) {
     ReceiverPosition.latitude = latitude;
     ReceiverPosition.longitude = longitude;
     sincos(ReceiverPosition);
-    station_.tracks.resetRangeStatistics(ReceiverPosition);
+    parts_.tracks.resetRangeStatistics(ReceiverPosition);
 }
 
 // --- Menu items -----------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // The view state (centre, zoom, drawing surface), the receiver location, the projection pass
 // over every displayed point list, and the view's commands: zoom, panning, go-to, the mouse
 // read-outs and the one redraw entry, repaintPPI. The window forwards its events here and shows
-// the texts this object keeps; the scene draws through station.outlets.map.
+// the texts this object keeps; the scene draws through the map outlet.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -18,7 +18,24 @@
 
 namespace aerotrace {
 
-class Station;
+class Logs;
+class PlaneTable;
+class Tracks;
+struct Outlets;
+struct SelectionState;
+struct StationCounters;
+struct StationOptions;
+
+// What the view reads and writes besides its own state.
+struct MapViewParts {
+    StationOptions& options;    // the maximised map, the decoded list, the ground radar
+    StationCounters& counters;  // a redraw restarts the paint count
+    SelectionState& selection;  // a jump of the view ends the hold of the picked aircraft
+    const Outlets& outlets;     // the map's drawing and texts, the message box
+    Logs& logs;                 // a redraw that fails
+    PlaneTable& planes;         // the tracks to project
+    Tracks& tracks;             // predictions and the range statistics
+};
 
 // The view a background picture was made for, and how far it has been panned since.
 struct BackgroundAnchor {
@@ -78,7 +95,7 @@ class MapView {
     static constexpr int kMaxZoomLevel = 110;
     static constexpr std::size_t kGridCapacity = 200001;
 
-    explicit MapView(Station& station);
+    explicit MapView(const MapViewParts& parts);
 
     // --- View state -------------------------------------------------------------------
     double CenterLat = 0.8901179185171081;      // 51 degrees
@@ -190,7 +207,7 @@ class MapView {
     void panBackgrounds(double dxPixels, double dyPixels);
     void updateEastWestSpan();
 
-    Station& station_;
+    MapViewParts parts_;
     int zoomLevel_ = 56;
     bool staticDirty_ = true;
     std::vector<RegisteredLayer> layers_;

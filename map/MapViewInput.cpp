@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "map/MapView.h"
-#include "station/Station.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
 
 namespace aerotrace {
 
@@ -40,7 +41,7 @@ void MapView::TrackBar1Change() {
     texts.label4 = "ZOOM " + std::to_string(roundEven(ZoomScale));
     texts.backgroundCommandEnabled = ZoomScale > 20;
     texts.backgroundButtonImage = texts.backgroundCommandEnabled ? 12 : 13;
-    station_.outlets.map->viewTextsChanged();
+    parts_.outlets.map->viewTextsChanged();
     repaintPPI(true, true);
 }
 
@@ -113,7 +114,7 @@ void MapView::Image1MouseMove(int x, int y, bool leftHeld, bool rightHeld) {
         texts.statusPanel[2] =
             "Koord: " + koordtostr(where.latitude) + " N / " + koordtostr(where.longitude) + " E";
     }
-    station_.outlets.map->viewTextsChanged();
+    parts_.outlets.map->viewTextsChanged();
     if (!dragActive) return;
 
     if (leftHeld && x != lastX) {
@@ -163,12 +164,12 @@ MainWindowLayout MapView::layoutFor(int windowWidth, int windowHeight, bool maxi
 }
 
 void MapView::FormResize(int windowWidth, int windowHeight) {
-    layout = layoutFor(windowWidth, windowHeight, station_.options.displayMaximised,
-                       station_.options.decodedListVisible);
+    layout = layoutFor(windowWidth, windowHeight, parts_.options.displayMaximised,
+                       parts_.options.decodedListVisible);
     surfaceWidth = layout.imageWidth;
     surfaceHeight = layout.imageHeight;
     updateEastWestSpan();
-    station_.outlets.map->viewTextsChanged();
+    parts_.outlets.map->viewTextsChanged();
     repaintPPI(true, true);
 }
 
@@ -181,12 +182,12 @@ void MapView::setSurfaceSize(int width, int height) {
     surfaceWidth = width;
     surfaceHeight = height;
     updateEastWestSpan();
-    station_.outlets.map->viewTextsChanged();
+    parts_.outlets.map->viewTextsChanged();
     repaintPPI(true, true);
 }
 
 void MapView::Image1DblClick() {
-    station_.options.displayMaximised = !station_.options.displayMaximised;
+    parts_.options.displayMaximised = !parts_.options.displayMaximised;
     FormResize(layout.windowWidth, layout.windowHeight);
 }
 

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "station/Station.h"
+#include "station/Clock.h"
+#include "station/MessageList.h"
+#include "station/Options.h"
+#include "station/ProgramTitle.h"
 
 namespace aerotrace {
 
-Logs::Logs(Station& station) : station_(station) {}
+Logs::Logs(const LogsParts& parts) : parts_(parts) {}
 
 Logs::~Logs() {
     for (LogFile* log : {&main_, &error_, &serial_})
@@ -32,22 +35,22 @@ void Logs::fail(LogFile& log, int errorNumber) {
     }
     const std::string reason = errorNumber ? std::strerror(errorNumber) : "write error";
     const std::string text = "can not write log file " + log.path + " - " + reason;
-    station_.memo1.add("### " + text);
+    parts_.memo1.add("### " + text);
     // The other logs go on: the error log records the failure of the others.
     if (&log != &error_) Elog(text);
 }
 
 void Logs::start(LogFile& log, bool enabled, const char* baseName, const char* header) {
     if (!enabled || log.file) return;
-    const DayTime now = station_.clock.now();
-    const std::string folder = station_.programFolder + "log/";
+    const DayTime now = parts_.clock.now();
+    const std::string folder = parts_.programFolder + "log/";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     log.path = folder + baseName + formatStampYYMMDDHHNN(now) + ".txt";
     log.file = std::fopen(log.path.c_str(), "wb");
     if (!log.file) {
         log.failed = true;
-        station_.memo1.add("### can not create log file " + log.path);
+        parts_.memo1.add("### can not create log file " + log.path);
         return;
     }
     writeLine(log, std::string(header) + formatShortDate(now));
@@ -83,13 +86,13 @@ void Logs::stop(LogFile& log) {
 }
 
 void Logs::StartLog() {
-    start(main_, station_.options.mainLogEnabled, "logfile", "Aerotrace-LogFile    ");
+    start(main_, parts_.options.mainLogEnabled, "logfile", "Aerotrace-LogFile    ");
 }
 void Logs::StartErrorLog() {
-    start(error_, station_.options.errorLogEnabled, "errorlog", "Aerotrace-Error-LogFile    ");
+    start(error_, parts_.options.errorLogEnabled, "errorlog", "Aerotrace-Error-LogFile    ");
 }
 void Logs::StartUsbLog() {
-    start(serial_, station_.options.serialLogEnabled, "UsbLog", "Aerotrace-USB-LogFile    ");
+    start(serial_, parts_.options.serialLogEnabled, "UsbLog", "Aerotrace-USB-LogFile    ");
 }
 
 bool Logs::StartLogFile(const std::string& path) {
@@ -135,7 +138,7 @@ void Logs::writeLnLog(std::string_view text) {
 
 void Logs::Elog(std::string_view text) {
     if (!error_.file) return;
-    std::string line = formatTime(station_.clock.now());
+    std::string line = formatTime(parts_.clock.now());
     line += " : ";
     line += text;
     writeLine(error_, line);

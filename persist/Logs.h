@@ -7,11 +7,21 @@
 
 namespace aerotrace {
 
-class Station;
+class Clock;
+class MessageList;
+struct StationOptions;
+
+// What the logs read and write.
+struct LogsParts {
+    const Clock& clock;
+    const StationOptions& options;  // which logs were asked for
+    MessageList& memo1;             // "RAW-data and Info": a log that fails says so there
+    const std::string& programFolder;
+};
 
 class Logs {
   public:
-    explicit Logs(Station& station);
+    explicit Logs(const LogsParts& parts);
     ~Logs();
     Logs(const Logs&) = delete;
     Logs& operator=(const Logs&) = delete;
@@ -59,7 +69,7 @@ class Logs {
     void fail(LogFile& log, int errorNumber);
     void writeLine(LogFile& log, std::string_view text);
 
-    Station& station_;
+    LogsParts parts_;
     LogFile main_, error_, serial_;
     std::string pending_;
     bool keepMain_ = false;  // a tool's log file is kept even when empty

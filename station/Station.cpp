@@ -8,12 +8,12 @@ namespace aerotrace {
 
 Station::Station(int capacity, std::string folder)
     : programFolder(std::move(folder)),
-      logs(*this),
+      logs({clock, options, memo1, programFolder}),
       intake(*this),
-      airframes(*this),
-      planes(*this, capacity),
-      view(*this),
-      tracks(*this),
+      airframes({clock, options, memo1, outlets, programFolder}),
+      planes({clock, options, selection, outlets, airframes}, capacity),
+      view({options, counters, selection, outlets, logs, planes, tracks}),
+      tracks({clock, memo1, planes, view}),
       mapFiles(*this),
       gpx(*this),
       cpr(clock, options, view.ReceiverPosition, portMap),

@@ -27,6 +27,7 @@
 #include "station/MessageList.h"
 #include "station/Options.h"
 #include "station/Outlets.h"
+#include "station/ProgramTitle.h"
 #include "station/StatusTexts.h"
 #include "station/WebAddresses.h"
 #include "station/WindowPlace.h"
@@ -35,9 +36,6 @@
 #include "tracking/Tracks.h"
 
 namespace aerotrace {
-
-// The program name and version; each program appends its variant suffix.
-inline constexpr const char* kProgramTitle = "AEROTRACE 2.6";
 
 class Station {
   public:

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "station/Clock.h"
 #include "station/LineReader.h"
-#include "station/Station.h"
+#include "station/MessageList.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
 
 namespace aerotrace {
 namespace {
@@ -146,7 +149,7 @@ AircraftDatabase::FileStamp AircraftDatabase::FileStamp::of(const std::string& p
             int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, uint64_t(st.st_ino)};
 }
 
-AircraftDatabase::AircraftDatabase(Station& station) : station_(station) {
+AircraftDatabase::AircraftDatabase(const AircraftDatabaseParts& parts) : parts_(parts) {
     // Reserved, not touched: only the pages the loaded records fill become resident.
     records_.reserve(kMaxRecords);
     blocks_.reserve(kMaxBlocks);
@@ -156,12 +159,12 @@ AircraftDatabase::AircraftDatabase(Station& station) : station_(station) {
 std::string AircraftDatabase::dataPath(std::string_view name) const {
     std::error_code ec;
     if (fs::is_regular_file(fs::path(name), ec)) return std::string(name);
-    return station_.programFolder + std::string(name);
+    return parts_.programFolder + std::string(name);
 }
 
 void AircraftDatabase::loadWarning(const std::string& path) {
-    station_.outlets.messageBox->warning("Datei " + path + " nicht auffindbar");
-    station_.memo1.add("###load error: " + path);
+    parts_.outlets.messageBox->warning("Datei " + path + " nicht auffindbar");
+    parts_.memo1.add("###load error: " + path);
 }
 
 void AircraftDatabase::LoadJets(bool additions) {
@@ -197,7 +200,7 @@ void AircraftDatabase::LoadJets(bool additions) {
                records_[sortedEnd_].address >= records_[sortedEnd_ - 1].address)
             ++sortedEnd_;
     }
-    station_.memo1.add(std::to_string(count_) + " Aircrafts loaded");
+    parts_.memo1.add(std::to_string(count_) + " Aircrafts loaded");
 }
 
 AirframeRecord AircraftDatabase::findairframe(uint32_t address) const {
@@ -255,7 +258,7 @@ void AircraftDatabase::Loadicao24() {
         block.name = shortened(line.substr(0, tab));
     }
     buildCountrySpans();
-    station_.memo1.add(std::to_string(blocks_.size()) + " AA24-areas loaded");
+    parts_.memo1.add(std::to_string(blocks_.size()) + " AA24-areas loaded");
 }
 
 void AircraftDatabase::buildCountrySpans() {
@@ -315,17 +318,17 @@ std::string AircraftDatabase::AA2Land(uint32_t address) const {
 }
 
 std::string AircraftDatabase::unknownPath() const {
-    return station_.programFolder + kUnknownFile;
+    return parts_.programFolder + kUnknownFile;
 }
 
 std::string AircraftDatabase::seenLogPath() const {
-    return station_.programFolder + "log/airframesseen" + formatStampYYMMDD(station_.clock.now()) +
+    return parts_.programFolder + "log/airframesseen" + formatStampYYMMDD(parts_.clock.now()) +
            ".txt";
 }
 
 std::string AircraftDatabase::selectLogPath() const {
-    return station_.programFolder + "log/airframesselect" +
-           formatStampYYMMDD(station_.clock.now()) + ".txt";
+    return parts_.programFolder + "log/airframesselect" + formatStampYYMMDD(parts_.clock.now()) +
+           ".txt";
 }
 
 void AircraftDatabase::reportufo(uint32_t address) {
@@ -371,7 +374,7 @@ void AircraftDatabase::reportufo(uint32_t address) {
 void AircraftDatabase::reportseen(uint32_t address, std::string_view registration,
                                   std::string_view type, std::string_view subType, char marker,
                                   std::string_view ident) {
-    if (!station_.options.logDetected) return;
+    if (!parts_.options.logDetected) return;
     // Line: address TAB registration TAB type TAB sub-type TAB marker " hh:nn:ss" TAB ident.
     std::string line;
     appendHex6(line, address);
@@ -382,7 +385,7 @@ void AircraftDatabase::reportseen(uint32_t address, std::string_view registratio
     line += '\t';
     line += marker;
     line += ' ';
-    line += formatTime(station_.clock.now());
+    line += formatTime(parts_.clock.now());
     line += '\t';
     line += ident;
     appendLine(seenLogPath(), line);
@@ -390,7 +393,7 @@ void AircraftDatabase::reportseen(uint32_t address, std::string_view registratio
 
 void AircraftDatabase::reportselect(uint32_t address, std::string_view registration,
                                     std::string_view type, std::string_view subType) {
-    if (!station_.options.logSelected) return;
+    if (!parts_.options.logSelected) return;
     const std::string path = selectLogPath();
     if (fileListsAddress(path, address & 0xFFFFFF)) return;  // once per aircraft and day
     // Line: address TAB registration TAB type TAB sub-type TAB "hh:nn:ss".
@@ -401,7 +404,7 @@ void AircraftDatabase::reportselect(uint32_t address, std::string_view registrat
         line += field;
     }
     line += '\t';
-    line += formatTime(station_.clock.now());
+    line += formatTime(parts_.clock.now());
     appendLine(path, line);
 }
 

@@ -13,14 +13,26 @@
 
 namespace aerotrace {
 
-class Station;
+class Clock;
+class MessageList;
+struct Outlets;
+struct StationOptions;
+
+// What the aircraft database reads and writes.
+struct AircraftDatabaseParts {
+    const Clock& clock;             // the day of the record files, the time of their lines
+    const StationOptions& options;  // whether seen and selected aircraft are recorded
+    MessageList& memo1;             // "RAW-data and Info": what was loaded
+    const Outlets& outlets;         // the message box of a file that is missing
+    const std::string& programFolder;
+};
 
 class AircraftDatabase {
   public:
     static constexpr int kMaxRecords = 200000;
     static constexpr int kMaxBlocks = 200;
 
-    explicit AircraftDatabase(Station& station);
+    explicit AircraftDatabase(const AircraftDatabaseParts& parts);
 
     // "extra/icao24plus.txt" (additions false) or appends "extra/icao24plus1.txt" (true).
     void LoadJets(bool additions);
@@ -65,7 +77,7 @@ class AircraftDatabase {
     std::string dataPath(std::string_view name) const;
     void loadWarning(const std::string& path);
 
-    Station& station_;
+    AircraftDatabaseParts parts_;
     std::vector<AirframeRecord> records_;  // reserved once to kMaxRecords entries
     int count_ = 0;
     int sortedEnd_ = 0;

@@ -6,29 +6,31 @@
 #include <exception>
 #include <new>
 
-#include "station/Station.h"
+#include "station/Clock.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
+#include "tracking/AircraftDatabase.h"
 
 namespace aerotrace {
 namespace {
 
 // The log of seen aircraft: registration, type and sub-type when the database knows the
 // address, else "#" and the country in place of the registration.
-void logSeen(Station& station, const PlaneRecord& p, char marker) {
+void logSeen(AircraftDatabase& airframes, const PlaneRecord& p, char marker) {
     if (p.airframe.found) {
-        station.airframes.reportseen(p.address, p.airframe.registration.view(),
-                                     p.airframe.type.view(), p.airframe.subType.view(), marker,
-                                     p.ident.view());
+        airframes.reportseen(p.address, p.airframe.registration.view(), p.airframe.type.view(),
+                             p.airframe.subType.view(), marker, p.ident.view());
         return;
     }
     std::string registration = "#";  // at most 15 characters: no allocation
-    registration += station.airframes.countryText(p.address);
-    station.airframes.reportseen(p.address, registration, {}, {}, marker, p.ident.view());
+    registration += airframes.countryText(p.address);
+    airframes.reportseen(p.address, registration, {}, {}, marker, p.ident.view());
 }
 
 }  // namespace
 
-PlaneTable::PlaneTable(Station& station, int capacity)
-    : station_(station), capacity_(capacity), trackPool_(capacity) {
+PlaneTable::PlaneTable(const PlaneTableParts& parts, int capacity)
+    : parts_(parts), capacity_(capacity), trackPool_(capacity) {
     // The records start on a cache line, so each takes five lines rather than six: a block
     // this size comes 16 bytes past a page boundary.
     recordBlock_ = std::calloc(std::size_t(capacity) * sizeof(PlaneRecord) + kCacheLine, 1);
@@ -163,7 +165,7 @@ int PlaneTable::FindPlane(uint32_t address) {
         if (position < 0) return capacity_;
         slot = index_[std::size_t(position)].slot;
     }
-    records_[slot].lastSeen = station_.clock.now();
+    records_[slot].lastSeen = parts_.clock.now();
     return slot;
 }
 
@@ -173,7 +175,7 @@ void PlaneTable::initialise(int slot, uint32_t address) {
     p = PlaneRecord();
     p.used = true;
     p.address = address;
-    p.firstSeen = p.lastSeen = station_.clock.now();
+    p.firstSeen = p.lastSeen = parts_.clock.now();
     p.colour = slotColour(slot);
 }
 
@@ -199,20 +201,20 @@ int PlaneTable::NewPlane(uint32_t address) {
     // aircraft from hearing of the aircraft: the first failure is raised at the end.
     std::exception_ptr failure;
     PlaneRecord& p = records_[slot];
-    p.airframe = station_.airframes.findairframe(address);
+    p.airframe = parts_.airframes.findairframe(address);
     if (p.airframe.found) {
         if (isHeavyType(p.airframe.type.view())) p.symbolClass = 0;
     } else {
         try {
-            station_.airframes.reportufo(address);
+            parts_.airframes.reportufo(address);
         } catch (...) {
             failure = std::current_exception();
         }
     }
-    station_.outlets.watchList->CheckNewPlane(address, slot);
+    parts_.outlets.watchList->CheckNewPlane(address, slot);
     decodedServer->ServerSendAir(slot);
     try {
-        logSeen(station_, p, '>');
+        logSeen(parts_.airframes, p, '>');
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }
@@ -224,7 +226,7 @@ int PlaneTable::AgeAircraft(int slot) {
     if (slot < 0 || slot >= capacity_) return 0;
     PlaneRecord& p = records_[slot];
     // Nearest whole second, halves to even; a clock set far back or ahead cannot overflow.
-    const double silence = std::nearbyint((station_.clock.now() - p.lastSeen) * kSecondsPerDay);
+    const double silence = std::nearbyint((parts_.clock.now() - p.lastSeen) * kSecondsPerDay);
     const int seconds = int(std::clamp(silence, -2e9, 2e9));
     if (!p.used) return seconds;
 
@@ -235,7 +237,7 @@ int PlaneTable::AgeAircraft(int slot) {
     } else {
         p.stale = false;
     }
-    const int dropAfter = station_.options.dropSeconds;
+    const int dropAfter = parts_.options.dropSeconds;
     if (dropAfter > 0 && seconds > dropAfter) drop(slot);
     return seconds;
 }
@@ -291,12 +293,12 @@ void PlaneTable::drop(int slot) {
     if (slot == maxSlot_)
         while (maxSlot_ > 0 && !records_[maxSlot_].used) --maxSlot_;
 
-    SelectionState& selection = station_.selection;
+    SelectionState& selection = parts_.selection;
     if (selection.pickedSlot == slot) selection.selectionHold = 0;
     if (selection.mapSelected == slot) selection.mapSelected = -1;
 
     // Last, so a log that cannot be written leaves a complete drop behind.
-    logSeen(station_, p, '<');
+    logSeen(parts_.airframes, p, '<');
 }
 
 void clickDropAircraft(StationOptions& options, int choice) {

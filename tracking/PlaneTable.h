@@ -11,14 +11,26 @@
 
 namespace aerotrace {
 
-class Station;
+class AircraftDatabase;
+class Clock;
 class DecodedDataServerOutlet;
+struct Outlets;
+struct SelectionState;
 struct StationOptions;
+
+// What the aircraft table reads and writes besides its slots.
+struct PlaneTableParts {
+    const Clock& clock;             // first and last seen
+    const StationOptions& options;  // when a silent aircraft is dropped
+    SelectionState& selection;      // a dropped slot is no longer picked
+    const Outlets& outlets;         // the watch list hears of every new aircraft
+    AircraftDatabase& airframes;    // a new aircraft's airframe; the records of seen aircraft
+};
 
 class PlaneTable {
   public:
     // capacity is fixed by the build: 256 in the small program, 16,384 in the big one.
-    PlaneTable(Station& station, int capacity);
+    PlaneTable(const PlaneTableParts& parts, int capacity);
     ~PlaneTable();
     PlaneTable(const PlaneTable&) = delete;
     PlaneTable& operator=(const PlaneTable&) = delete;
@@ -95,7 +107,7 @@ class PlaneTable {
     void drop(int slot);
     void releaseTrack(PlaneRecord& p);
 
-    Station& station_;
+    PlaneTableParts parts_;
     int capacity_;
     int maxSlot_ = 1;
     int freeHint_ = 0;        // every slot below it is used

@@ -5,8 +5,11 @@
 #include <numbers>
 #include <string>
 
+#include "map/MapView.h"
 #include "map/Projection.h"
-#include "station/Station.h"
+#include "station/Clock.h"
+#include "station/MessageList.h"
+#include "tracking/PlaneTable.h"
 
 namespace aerotrace {
 
@@ -29,8 +32,8 @@ int RangeStats::bandOf(int32_t altitudeFeet) {
 }
 
 // The view is built before the tracks, so its receiver position is already there.
-Tracks::Tracks(Station& station) : station_(station) {
-    resetRangeStatistics(station_.view.ReceiverPosition);
+Tracks::Tracks(const TracksParts& parts) : parts_(parts) {
+    resetRangeStatistics(parts_.view.ReceiverPosition);
 }
 
 void Tracks::resetRangeStatistics(const MapPoint& receiver) {
@@ -49,11 +52,11 @@ void Tracks::projectRangeStatistics(const Projection& projection) {
 
 void Tracks::AppendTrackPoint(int slot, double latitude, double longitude, int32_t altitude,
                               DayTime frameTime) {
-    if (slot < 0 || slot >= station_.planes.capacity()) return;
-    PlaneRecord& plane = station_.planes[slot];
+    if (slot < 0 || slot >= parts_.planes.capacity()) return;
+    PlaneRecord& plane = parts_.planes[slot];
     // A full block makes way for one twice the size, up to the 512 points of a full track.
     if (plane.trackLast + 1 >= plane.trackCapacity && plane.trackCapacity < kTrackPoints &&
-        !station_.planes.reserveTrack(slot, plane.trackLast + 2))
+        !parts_.planes.reserveTrack(slot, plane.trackLast + 2))
         return;
 
     if (plane.trackLast >= kTrackCompressAt) {
@@ -62,7 +65,7 @@ void Tracks::AppendTrackPoint(int slot, double latitude, double longitude, int32
         const int half = last / 2;
         for (int i = 1; i <= half; ++i) plane.track[i] = plane.track[2 * i];
         plane.trackLast = half + 1;
-        station_.memo1.add("Compress Track " + std::to_string(slot));
+        parts_.memo1.add("Compress Track " + std::to_string(slot));
     } else {
         ++plane.trackLast;
     }
@@ -74,14 +77,14 @@ void Tracks::AppendTrackPoint(int slot, double latitude, double longitude, int32
     sincos(point);
     point.setAltitude(altitude);
     point.setPayloadTime(frameTime);
-    station_.view.movepunkt(point);
+    parts_.view.movepunkt(point);
 }
 
 void Tracks::predict(int slot, const Projection& projection) {
-    PlaneRecord& plane = station_.planes[slot];
+    PlaneRecord& plane = parts_.planes[slot];
     MapPoint& predicted = plane.predicted;
     if (plane.speed != 0 && plane.heading != kUnknownHeading && plane.lastPositionTime != 0) {
-        const DayTime now = station_.clock.now();
+        const DayTime now = parts_.clock.now();
         const double hours = (now - plane.lastPositionTime) * kHoursPerDay;
         const double distanceNM = hours * plane.speed;
         // One degree of arc is 60 nautical miles.
@@ -106,9 +109,9 @@ void Tracks::predict(int slot, const Projection& projection) {
 }
 
 void Tracks::measure(int slot, const Projection& projection) {
-    PlaneRecord& plane = station_.planes[slot];
+    PlaneRecord& plane = parts_.planes[slot];
     if (plane.latitude == 0 || plane.longitude == 0) return;
-    const MapPoint& receiver = station_.view.ReceiverPosition;
+    const MapPoint& receiver = parts_.view.ReceiverPosition;
     // A flat approximation, good enough within the range of a receiver.
     const double dn = plane.latitude - receiver.latitude / kRadiansPerDegree;
     // The longitude difference the short way round, so an aircraft across the 180th
@@ -119,7 +122,7 @@ void Tracks::measure(int slot, const Projection& projection) {
     plane.distance = std::sqrt(dn * dn + de * de) * kKilometresPerDegree;
     plane.bearing = std::atan2(de, dn);
 
-    if (!station_.view.options.maximumRange || plane.positionQuality < 2) return;
+    if (!parts_.view.options.maximumRange || plane.positionQuality < 2) return;
     const int entry = RangeStats::entryIndex(RangeStats::sectorOf(plane.bearing),
                                              RangeStats::bandOf(plane.altitude));
     auto record = [&](RangeEntry& e) {
@@ -136,9 +139,9 @@ void Tracks::measure(int slot, const Projection& projection) {
 }
 
 void Tracks::guesposition() {
-    station_.view.cacheCenterLat();
-    const Projection projection = station_.view.projection();
-    PlaneTable& planes = station_.planes;
+    parts_.view.cacheCenterLat();
+    const Projection projection = parts_.view.projection();
+    PlaneTable& planes = parts_.planes;
     for (int slot = 0; slot <= planes.maxSlot() && slot < planes.capacity(); ++slot) {
         if (!planes[slot].used) continue;
         predict(slot, projection);

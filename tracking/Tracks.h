@@ -7,8 +7,19 @@
 
 namespace aerotrace {
 
-class Station;
+class Clock;
+class MapView;
+class MessageList;
+class PlaneTable;
 struct Projection;
+
+// What the tracks read and write.
+struct TracksParts {
+    const Clock& clock;  // the age of a position, for its prediction
+    MessageList& memo1;  // "RAW-data and Info": a track thinned out
+    PlaneTable& planes;  // the track points, predictions, distances and bearings
+    MapView& view;       // the receiver, the range display, the projection
+};
 
 // The receiver's range statistics: per 5-degree sector of bearing and per altitude band the
 // farthest and the nearest position seen. Entry number = sector * 4 + band, the order the
@@ -39,7 +50,7 @@ class Tracks {
   public:
     static constexpr int kTrackCompressAt = 511;  // trackLast of a full track
 
-    explicit Tracks(Station& station);
+    explicit Tracks(const TracksParts& parts);
 
     // Every accepted position: latitude and longitude in degrees, altitude in feet. A full
     // track is thinned to every second point first.
@@ -59,7 +70,7 @@ class Tracks {
     void predict(int slot, const Projection& projection);
     void measure(int slot, const Projection& projection);
 
-    Station& station_;
+    TracksParts parts_;
 };
 
 }  // namespace aerotrace
