@@ -8,7 +8,7 @@
 //   bytes 9-    7 or 14 frame bytes
 // (offsets before undoubling).
 #include "intake/Intake.h"
-#include "station/Station.h"
+#include "station/Options.h"
 
 namespace aerotrace {
 namespace {
@@ -65,8 +65,8 @@ std::size_t Intake::cutBinaryFrame(std::string_view buf, TrxString& rx, bool fro
     if (ticks == 0) {
         frame.time = rx.rxTime;
     } else {
-        frame.time = TAG2Time(rx, double(ticks) / station_.options.tagClockHz / kSecondsPerDay);
-        StationCounters& counters = station_.counters;
+        frame.time = TAG2Time(rx, double(ticks) / parts_.options.tagClockHz / kSecondsPerDay);
+        StationCounters& counters = parts_.counters;
         if (counters.timeTagSeen < 3) ++counters.timeTagSeen;
     }
     for (std::size_t i = 0; i < frameBytes; ++i) frame.data[i] = body[kTagBytes + kLevelBytes + i];

@@ -1,21 +1,24 @@
 #include "intake/Intake.h"
 
-#include "station/Station.h"
+#include "persist/Logs.h"
+#include "station/Clock.h"
+#include "station/MessageList.h"
+#include "station/Options.h"
 
 namespace aerotrace {
 
-Intake::Intake(Station& station) : station_(station) {
+Intake::Intake(const IntakeParts& parts) : parts_(parts) {
     listingLine_.reserve(32);
 }
 
 bool Intake::serialBinary() const {
-    const StationOptions& o = station_.options;
+    const StationOptions& o = parts_.options;
     return (o.decoderType == DecoderType::Beast && o.beastBinaryFormat) ||
            (o.decoderType == DecoderType::Kestrel && o.kestrelBinary);
 }
 
 void Intake::stampArrival(TrxString& rx) {
-    rx.rxTime = station_.clock.now();
+    rx.rxTime = parts_.clock.now();
     if (rx.prevTime == 0) rx.prevTime = rx.rxTime;
 }
 
@@ -23,8 +26,8 @@ CutResult Intake::serialChunkArrived(std::string_view chunk) {
     // The serial buffer's prevTime is set once after each clearing and then kept.
     stampArrival(serialRx);
     if (chunk.empty()) return cutSerial();
-    serialRx.rxTime = station_.clock.now();
-    station_.logs.serialChunk(chunk);
+    serialRx.rxTime = parts_.clock.now();
+    parts_.logs.serialChunk(chunk);
     return appendAndCut(serialRx, chunk, serialBinary(), false);
 }
 
@@ -52,7 +55,7 @@ CutResult Intake::WorkoffNet() {
     stampArrival(netRx);
     if (!netIn.empty()) {
         netRx.text.append(netIn);
-        netRx.rxTime = station_.clock.now();
+        netRx.rxTime = parts_.clock.now();
         netIn.clear();  // keeps its capacity for the next cycle
     }
     const CutResult result = cutNet();
@@ -65,13 +68,13 @@ CutResult Intake::cutSerial() {
     return cutFrames(serialRx, serialBinary(), false);
 }
 CutResult Intake::cutNet() {
-    return cutFrames(netRx, station_.options.netBinary, true);
+    return cutFrames(netRx, parts_.options.netBinary, true);
 }
 CutResult Intake::flushSerial() {
     return flushFrames(serialRx, serialBinary(), false);
 }
 CutResult Intake::flushNet() {
-    return flushFrames(netRx, station_.options.netBinary, true);
+    return flushFrames(netRx, parts_.options.netBinary, true);
 }
 
 CutResult Intake::cutFrames(TrxString& rx, bool binary, bool fromNetwork) {
@@ -128,7 +131,7 @@ bool Intake::BinBuffer2Frames(TrxString& rx, bool fromNetwork) {
 }
 
 bool Intake::ringFull() const {
-    return station_.ring.waiting() == FrameRing::kSize - 1;
+    return parts_.ring.waiting() == FrameRing::kSize - 1;
 }
 
 void Intake::bound(std::string& text, TrxString& rx, const char* what) {
@@ -139,7 +142,7 @@ void Intake::bound(std::string& text, TrxString& rx, const char* what) {
         rx.unreportedDrop += int64_t(excess);
     }
     if (rx.unreportedDrop == 0) return;
-    const DayTime now = station_.clock.now();
+    const DayTime now = parts_.clock.now();
     std::string line = std::string("### ") + what + " input overflow, ";
     if (!rx.dropReported) {
         line += std::to_string(rx.unreportedDrop) + " bytes dropped";
@@ -152,28 +155,28 @@ void Intake::bound(std::string& text, TrxString& rx, const char* what) {
     rx.dropReported = true;
     rx.unreportedDrop = 0;
     rx.dropReportTime = now;
-    station_.memo1.add(line);
+    parts_.memo1.add(line);
 }
 
 void Intake::getnextframe(const RawFrame& frame) {
-    FrameRing& ring = station_.ring;
+    FrameRing& ring = parts_.ring;
     ring.ringWrite = (ring.ringWrite + 1) % FrameRing::kSize;
     if (ring.ringWrite == ring.ringRead) {
         // The decoder fell behind by a whole ring: give up the oldest waiting frame only,
         // so the ring stays full and in order.
-        station_.memo1.add("### RAW-data buffer overflow");
+        parts_.memo1.add("### RAW-data buffer overflow");
         ring.ringRead = (ring.ringRead + 1) % FrameRing::kSize;
     }
     ring.frames[ring.ringWrite] = frame;
 
-    StationCounters& counters = station_.counters;
+    StationCounters& counters = parts_.counters;
     ++counters.frameCount;
     if (!frame.fromNetwork) {
         ++counters.localFrameCount;
-        if (station_.options.autoRegulation) ++counters.agcFrameCount;
+        if (parts_.options.autoRegulation) ++counters.agcFrameCount;
     }
 
-    if (station_.options.rawListing && !station_.options.displayMaximised) {
+    if (parts_.options.rawListing && !parts_.options.displayMaximised) {
         static constexpr char kHex[] = "0123456789ABCDEF";
         listingLine_.assign(1, '*');
         for (uint8_t byte : frame.data) {
@@ -181,7 +184,7 @@ void Intake::getnextframe(const RawFrame& frame) {
             listingLine_.push_back(kHex[byte & 0x0F]);
         }
         listingLine_.push_back(';');
-        station_.memo1.add(listingLine_);
+        parts_.memo1.add(listingLine_);
     }
 }
 

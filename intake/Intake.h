@@ -12,7 +12,12 @@
 
 namespace aerotrace {
 
-class Station;
+class Clock;
+class Logs;
+class MessageList;
+struct StationCounters;
+struct StationOptions;
+struct StatusTexts;
 
 // The receive buffer of one input channel.
 struct TrxString {
@@ -47,6 +52,17 @@ inline constexpr auto kHexValues = [] {
     return values;
 }();
 
+// What the intake reads and writes besides its buffers.
+struct IntakeParts {
+    const Clock& clock;             // arrival times, the frames' times without a tag
+    const StationOptions& options;  // the input forms, the tag clock, the RAW-data listing
+    StationCounters& counters;      // frames received
+    StatusTexts& status;            // the time-tag gauge
+    MessageList& memo1;             // "RAW-data and Info": the listing, dropped bytes, 0-time
+    Logs& logs;                     // the serial input; time tags that cannot be read
+    FrameRing& ring;                // where the frames go
+};
+
 class Intake {
   public:
     // The longest frame of each form (the binary one before its escapes are undoubled): a
@@ -58,7 +74,7 @@ class Intake {
     static constexpr std::size_t kBufferLimit = 1024 * 1024;
     static constexpr double kDropReportSeconds = 10;
 
-    explicit Intake(Station& station);
+    explicit Intake(const IntakeParts& parts);
 
     // --- Per chunk and per cycle -------------------------------------------------------
     // The serial intake step for a chunk just read from the decoder port (empty when nothing
@@ -128,7 +144,7 @@ class Intake {
     void bound(std::string& text, TrxString& rx, const char* what);
     void stampArrival(TrxString& rx);
 
-    Station& station_;
+    IntakeParts parts_;
     RawFrame frame_;           // the frame being cut, reused
     std::string listingLine_;  // the Memo1 listing of a stored frame, reused
 };

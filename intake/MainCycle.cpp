@@ -5,8 +5,19 @@
 #include <exception>
 #include <limits>
 
+#include "decode/FrameDecoder.h"
 #include "intake/CycleTimer.h"
-#include "station/Station.h"
+#include "intake/Intake.h"
+#include "map/MapView.h"
+#include "net/DecodedDataServer.h"
+#include "net/RawDataServer.h"
+#include "persist/Logs.h"
+#include "station/Clock.h"
+#include "station/MessageList.h"
+#include "station/Options.h"
+#include "station/Outlets.h"
+#include "station/StatusTexts.h"
+#include "tracking/PlaneTable.h"
 
 namespace aerotrace {
 namespace {
@@ -26,44 +37,44 @@ int32_t roundToInt(double v) {
 // Runs one step of the cycle; a failure is written to the error log under the step's name
 // and the cycle goes on. False when the step failed.
 template <typename Step>
-bool guarded(Station& station, const char* name, Step&& step) {
+bool guarded(Logs& logs, const char* name, Step&& step) {
     try {
         step();
         return true;
     } catch (const std::exception&) {
     } catch (...) {
     }
-    station.logs.Elog(name);
+    logs.Elog(name);
     return false;
 }
 
 }  // namespace
 
-MainCycle::MainCycle(Station& station) : station_(station) {}
+MainCycle::MainCycle(const MainCycleParts& parts) : parts_(parts) {}
 
 MainCycle::~MainCycle() = default;
 
 void MainCycle::runCycle(int64_t cycles) {
-    Outlets& out = station_.outlets;
+    const Outlets& out = parts_.outlets;
     const bool portOpen = serialSource->portOpen();
     const bool clientActive = rawClient->active();
     if (!portOpen && !clientActive) return;
     ++cyclesRun;
-    const ClockHold cycleTime(station_.clock);
+    const ClockHold cycleTime(parts_.clock);
     const int n = int(std::clamp<int64_t>(cycles, 1, 1 << 20));
     if (n > 1 && clientActive) {
         // The network buffer's lower time reference is the arrival time of the previous
         // cycle; the last cycle left out would have set it to its own.
-        Intake& intake = station_.intake;
+        Intake& intake = parts_.intake;
         intake.netRx.prevTime = intake.netRx.rxTime =
-            station_.clock.now() - interval_ / 1000.0 / kSecondsPerDay;
+            parts_.clock.now() - interval_ / 1000.0 / kSecondsPerDay;
     }
 
-    const uint32_t ringWriteBefore = uint32_t(station_.ring.ringWrite);
+    const uint32_t ringWriteBefore = uint32_t(parts_.ring.ringWrite);
     intakeAndDecode();
-    const bool framesCame = uint32_t(station_.ring.ringWrite) != ringWriteBefore;
+    const bool framesCame = uint32_t(parts_.ring.ringWrite) != ringWriteBefore;
 
-    StationCounters& counters = station_.counters;
+    StationCounters& counters = parts_.counters;
     ticks.tableTick += n;
     ticks.statTick += n;
     counters.paintTick += n;
@@ -71,18 +82,18 @@ void MainCycle::runCycle(int64_t cycles) {
     ticks.watchFlightsTick += n;
     ticks.watchPlaneTick += n;
     if (clientActive) ticks.demoTick += n;
-    if (station_.options.autoRegulation) ticks.agcTick += n;
+    if (parts_.options.autoRegulation) ticks.agcTick += n;
 
     if (ticks.tableTick > kTableLimit) tableDuty();
     // The redraw sets paintTick back to 0.
-    if (counters.paintTick > kPaintLimit) station_.view.repaintPPI(false, false);
+    if (counters.paintTick > kPaintLimit) parts_.view.repaintPPI(false, false);
     if (ticks.watchFlightsTick > kWatchLimit) {
         ticks.watchFlightsTick = 0;
         out.watchList->WatchlistCheckAllflights();
     }
     if (ticks.watchPlaneTick > kWatchLimit) {
         ticks.watchPlaneTick = 0;
-        station_.status.statusPanel5 = out.watchList->WatchlistCheckAllPlane();
+        parts_.status.statusPanel5 = out.watchList->WatchlistCheckAllPlane();
     }
     if (ticks.agcTick > kAgcLimit) {
         ticks.agcTick = 0;
@@ -108,11 +119,11 @@ int64_t MainCycle::cyclesUntilDue() const {
         return std::max<int64_t>(limit + 1 - int64_t(tick), 1);
     };
     int64_t due = std::min(
-        {until(ticks.tableTick, kTableLimit), until(station_.counters.paintTick, kPaintLimit),
+        {until(ticks.tableTick, kTableLimit), until(parts_.counters.paintTick, kPaintLimit),
          until(ticks.clockTick, kClockLimit), until(ticks.watchFlightsTick, kWatchLimit),
          until(ticks.watchPlaneTick, kWatchLimit), until(ticks.statTick, kStatLimit)});
     if (rawClient->active()) due = std::min(due, until(ticks.demoTick, kDemoLimit));
-    if (station_.options.autoRegulation) due = std::min(due, until(ticks.agcTick, kAgcLimit));
+    if (parts_.options.autoRegulation) due = std::min(due, until(ticks.agcTick, kAgcLimit));
     return due;
 }
 
@@ -150,56 +161,56 @@ void MainCycle::intakeAndDecode() {
     bool netWaiting = false;
     bool failed = false;
     // The lines of this cycle's frames leave together at its end.
-    station_.decodedServer.sockets().holdFlush();
-    station_.rawServer.sockets().holdFlush();
+    parts_.decodedServer.sockets().holdFlush();
+    parts_.rawServer.sockets().holdFlush();
     if (serialSource->portOpen())
-        failed |= !guarded(station_, "Workoff", [&] { serialWaiting = serialSource->Workoff(); });
+        failed |=
+            !guarded(parts_.logs, "Workoff", [&] { serialWaiting = serialSource->Workoff(); });
     if (rawClient->active())
-        failed |= !guarded(station_, "WorkoffNet", [&] {
+        failed |= !guarded(parts_.logs, "WorkoffNet", [&] {
             rawClient->takeReceived();
-            netWaiting = station_.intake.WorkoffNet() == CutResult::RingFull;
+            netWaiting = parts_.intake.WorkoffNet() == CutResult::RingFull;
         });
-    failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
+    failed |= !guarded(parts_.logs, "Decode", [&] { parts_.decoder.Decode(); });
 
     // The ring filled up while frames were still being cut: decode what it holds and cut
     // the rest. The receive buffers are bounded, so this ends; a failing step ends it too.
     for (int round = 0; (serialWaiting || netWaiting) && !failed && round < 1000; ++round) {
         if (serialWaiting)
-            failed |= !guarded(station_, "Workoff", [&] {
-                serialWaiting = station_.intake.cutSerial() == CutResult::RingFull;
+            failed |= !guarded(parts_.logs, "Workoff", [&] {
+                serialWaiting = parts_.intake.cutSerial() == CutResult::RingFull;
             });
         if (netWaiting)
-            failed |= !guarded(station_, "WorkoffNet", [&] {
-                netWaiting = station_.intake.cutNet() == CutResult::RingFull;
-            });
-        failed |= !guarded(station_, "Decode", [&] { station_.decoder.Decode(); });
+            failed |= !guarded(parts_.logs, "WorkoffNet",
+                               [&] { netWaiting = parts_.intake.cutNet() == CutResult::RingFull; });
+        failed |= !guarded(parts_.logs, "Decode", [&] { parts_.decoder.Decode(); });
     }
     // One write per client.
-    station_.decodedServer.sockets().flush();
-    station_.rawServer.sockets().flush();
+    parts_.decodedServer.sockets().flush();
+    parts_.rawServer.sockets().flush();
 }
 
 void MainCycle::tableDuty() {
     ticks.tableTick = 0;
-    StationCounters& counters = station_.counters;
-    std::string& label = station_.status.label8;
+    StationCounters& counters = parts_.counters;
+    std::string& label = parts_.status.label8;
     label = "Status: ";
     if (counters.heartbeatSeen > 2) label += "Heartbeat ";
     if (counters.timeTagSeen > 2) label += "Time-TAG ";
     if (counters.heartbeatSeen > 1) --counters.heartbeatSeen;
     if (counters.timeTagSeen > 1) --counters.timeTagSeen;
-    if (station_.selection.selectionHold > 0) station_.selection.selectionHold -= 2;
-    guarded(station_, "make_Table", [&] {
+    if (parts_.selection.selectionHold > 0) parts_.selection.selectionHold -= 2;
+    guarded(parts_.logs, "make_Table", [&] {
         const bool shownEmpty = listEmpty_;
         activePlanes = make_Table();
-        AircraftListOutlet& list = *station_.outlets.aircraftList;
+        AircraftListOutlet& list = *parts_.outlets.aircraftList;
         if (list.bigTableVisible() && !(shownEmpty && listEmpty_)) list.FillBigTable();
     });
 }
 
 int MainCycle::make_Table() {
-    AircraftListOutlet& list = *station_.outlets.aircraftList;
-    PlaneTable& planes = station_.planes;
+    AircraftListOutlet& list = *parts_.outlets.aircraftList;
+    PlaneTable& planes = parts_.planes;
     int active = 0;
     // An empty table shown empty already: the list has nothing new to show.
     bool empty = true;
@@ -219,9 +230,9 @@ int MainCycle::make_Table() {
 
 void MainCycle::clockDuty() {
     ticks.clockTick = 0;
-    StatusTexts& status = station_.status;
+    StatusTexts& status = parts_.status;
     status.timeLabel = "Time: ";
-    status.timeLabel += formatTime(station_.clock.now());
+    status.timeLabel += formatTime(parts_.clock.now());
     status.statusPanel4 = status.timeLabel;
 }
 
@@ -239,7 +250,7 @@ void MainCycle::startRegulation(int currentOffset) {
 }
 
 void MainCycle::regulationStep() {
-    int64_t& agcFrameCount = station_.counters.agcFrameCount;
+    int64_t& agcFrameCount = parts_.counters.agcFrameCount;
     ++agc.agcPhase;
     switch (agc.agcPhase % 5) {
         case 1:
@@ -283,10 +294,10 @@ void MainCycle::regulationStep() {
 }
 
 void MainCycle::statistics() {
-    StationCounters& counters = station_.counters;
-    StatusTexts& status = station_.status;
-    Outlets& out = station_.outlets;
-    const DayTime now = station_.clock.now();
+    StationCounters& counters = parts_.counters;
+    StatusTexts& status = parts_.status;
+    const Outlets& out = parts_.outlets;
+    const DayTime now = parts_.clock.now();
 
     // A period of no length (the clock stood still) has no rate.
     const double minutes = (now - lastStatTime) * 1440.0;
@@ -294,7 +305,7 @@ void MainCycle::statistics() {
     FrameRateSample& sample = frameRateHistory[std::size_t(frameRateCount)];
     sample.rate = rate;
 
-    if (station_.options.rawListing && rate > kListingRateLimit) Memo1Click();
+    if (parts_.options.rawListing && rate > kListingRateLimit) Memo1Click();
 
     std::string text = "Framerate:  " + std::to_string(rate) + " Frames/min";
     if (activePlanes > 0) {
@@ -307,9 +318,9 @@ void MainCycle::statistics() {
     status.statusPanel3 = text;
 
     sample.time = now;
-    if (station_.options.decoderType != DecoderType::Kestrel)
+    if (parts_.options.decoderType != DecoderType::Kestrel)
         sample.urefOffset = 0;
-    else if (station_.options.autoRegulation)
+    else if (parts_.options.autoRegulation)
         sample.urefOffset = agc.agcBase;
     else
         sample.urefOffset = uint8_t(std::clamp(decoderLink->currentUrefOffset(), 0, 255));
@@ -322,7 +333,7 @@ void MainCycle::statistics() {
         for (int k = 1; k <= half; ++k)
             frameRateHistory[std::size_t(k)] = frameRateHistory[std::size_t(2 * k)];
         frameRateCount = half + 1;
-        station_.memo1.add("Compress Frameraten");
+        parts_.memo1.add("Compress Frameraten");
     }
     out.frameRateWindow->makegrafik();
 
@@ -340,28 +351,28 @@ void MainCycle::statistics() {
 
     out.interrogatorRanking->makeIffMasks();
 
-    if (station_.memo1.shownCount() > MessageList::kClearLimit) station_.memo1.clear();
-    if (station_.memo2.shownCount() > MessageList::kClearLimit) station_.memo2.clear();
+    if (parts_.memo1.shownCount() > MessageList::kClearLimit) parts_.memo1.clear();
+    if (parts_.memo2.shownCount() > MessageList::kClearLimit) parts_.memo2.clear();
 }
 
 void MainCycle::Memo1Click() {
-    StationOptions& options = station_.options;
+    StationOptions& options = parts_.options;
     options.rawListing = !options.rawListing;
     if (options.rawListing) {
-        station_.memo1.add("++RAW-data listing enabled");
+        parts_.memo1.add("++RAW-data listing enabled");
     } else {
-        station_.memo1.add("--RAW-data listing disabled");
-        station_.memo1.add("--click to see frames RAW data");
+        parts_.memo1.add("--RAW-data listing disabled");
+        parts_.memo1.add("--click to see frames RAW data");
     }
 }
 
 void MainCycle::reset() {
     ticks = CycleTicks{};
-    station_.counters.paintTick = 0;
+    parts_.counters.paintTick = 0;
     activePlanes = 0;
     listEmpty_ = false;
     frameRateCount = 0;
-    lastStatTime = station_.clock.now();
+    lastStatTime = parts_.clock.now();
 }
 
 void MainCycle::enableTimer1(bool enabled) {

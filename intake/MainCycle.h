@@ -11,11 +11,48 @@
 
 namespace aerotrace {
 
+class Clock;
 class CycleTimer;
-class Station;
-class SerialSourceOutlet;
+class DecodedDataServer;
 class DecoderLinkOutlet;
+class FrameDecoder;
+class FrameRing;
+class Intake;
+class Logs;
+class MapView;
+class MessageList;
+class PlaneTable;
 class RawClientOutlet;
+class RawDataServer;
+class SerialSourceOutlet;
+struct Outlets;
+struct SelectionState;
+struct StationCounters;
+struct StationOptions;
+struct StatusTexts;
+
+// What the cycle drives and looks after. The cycle is where the receiving side meets the
+// rest of the station, so this is most of it; it leaves out what only decoding, the map's
+// drawing, the settings or the files use.
+struct MainCycleParts {
+    Clock& clock;  // held for each cycle, so every frame of one cycle has one time
+    StationOptions& options;
+    StationCounters& counters;
+    SelectionState& selection;  // the hold of the picked aircraft runs down
+    StatusTexts& status;
+    MessageList& memo1;  // "RAW-data and Info"
+    MessageList& memo2;  // "decoded data"
+    const Outlets& outlets;
+    Logs& logs;  // a step that fails
+    FrameRing& ring;
+    Intake& intake;
+    FrameDecoder& decoder;
+    PlaneTable& planes;
+    MapView& view;  // the repaint
+    // Their lines are held over a cycle and sent at its end.
+    DecodedDataServer& decodedServer;
+    RawDataServer& rawServer;
+};
 
 // One entry of the frame-rate history.
 struct FrameRateSample {
@@ -65,7 +102,7 @@ class MainCycle {
     // Above this many frames per minute the RAW-data listing switches itself off.
     static constexpr int kListingRateLimit = 10000;
 
-    explicit MainCycle(Station& station);
+    explicit MainCycle(const MainCycleParts& parts);
     ~MainCycle();
     MainCycle(const MainCycle&) = delete;
     MainCycle& operator=(const MainCycle&) = delete;
@@ -131,7 +168,7 @@ class MainCycle {
     void clockDuty();
     void sendOffset(int mV);
 
-    Station& station_;
+    MainCycleParts parts_;
     bool timer1Enabled_ = false;
     int interval_ = kIntervalMs;
     std::unique_ptr<CycleTimer> timer1_;

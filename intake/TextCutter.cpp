@@ -7,7 +7,7 @@
 // the frame is broken and only its marker (and tag) is skipped, so the next frame is cut
 // as soon as it is complete too.
 #include "intake/Intake.h"
-#include "station/Station.h"
+#include "station/Options.h"
 
 namespace aerotrace {
 namespace {
@@ -77,7 +77,7 @@ std::size_t Intake::cutTextFrame(std::string_view buf, TrxString& rx, bool fromN
     frame.fromNetwork = fromNetwork ? 1 : 0;
     if (tagged) {
         frame.time = GetZeitmarke(rx, buf.substr(p + 1, 6), buf.substr(p + 7, 6));
-        StationCounters& counters = station_.counters;
+        StationCounters& counters = parts_.counters;
         if (counters.timeTagSeen < 3) ++counters.timeTagSeen;
     }
     if (digits == 0) return q + 1;  // no frame of either length: skip the marker and the tag

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "intake/Intake.h"
-#include "station/Station.h"
+#include "persist/Logs.h"
+#include "station/MessageList.h"
+#include "station/Options.h"
+#include "station/StatusTexts.h"
 
 namespace aerotrace {
 namespace {
@@ -28,26 +31,26 @@ bool hexHalf(std::string_view digits, uint32_t& value) {
 DayTime Intake::GetZeitmarke(TrxString& rx, std::string_view high, std::string_view low) {
     uint32_t highValue = 0, lowValue = 0;
     if (!hexHalf(high, highValue)) {
-        station_.logs.Elog("GetZeitmarke H:>>" + std::string(high) + "<<");
+        parts_.logs.Elog("GetZeitmarke H:>>" + std::string(high) + "<<");
         return rx.rxTime;
     }
     if (!hexHalf(low, lowValue)) {
-        station_.logs.Elog("GetZeitmarke L:>>" + std::string(low) + "<<");
+        parts_.logs.Elog("GetZeitmarke L:>>" + std::string(low) + "<<");
         return rx.rxTime;
     }
-    const double hz = station_.options.tagClockHz;
+    const double hz = parts_.options.tagClockHz;
     const double t =
         (highValue / hz / kSecondsPerDay) * 16777216.0 + (lowValue / hz / kSecondsPerDay);
     return TAG2Time(rx, t);
 }
 
 DayTime Intake::TAG2Time(TrxString& rx, double t) {
-    StatusTexts& status = station_.status;
-    const bool gaugeShown = station_.options.showTimeGauge;
+    StatusTexts& status = parts_.status;
+    const bool gaugeShown = parts_.options.showTimeGauge;
     if (zeroTime == 0) {
         zeroTime = rx.rxTime - t;
-        station_.memo1.add("initiate 0-time to " + formatDate(zeroTime) + "," +
-                           formatTimeMs(zeroTime));
+        parts_.memo1.add("initiate 0-time to " + formatDate(zeroTime) + "," +
+                         formatTimeMs(zeroTime));
     }
     if (gaugeShown) {
         const double deviation = std::nearbyint((rx.rxTime - (t + zeroTime)) * kSecondsPerDay * 50);
@@ -58,13 +61,13 @@ DayTime Intake::TAG2Time(TrxString& rx, double t) {
         zeroTime = rx.rxTime - t;
         ++zeroTimeCorrections;
         if (gaugeShown) status.timeKorrLabel = std::to_string(zeroTimeCorrections);
-        station_.memo1.add("adjust 0-time to " + formatTimeMs(zeroTime));
+        parts_.memo1.add("adjust 0-time to " + formatTimeMs(zeroTime));
     }
     if (t + zeroTime < rx.prevTime - kTolerance) {
         zeroTime = rx.rxTime - t;
         --zeroTimeCorrections;
         if (gaugeShown) status.timeKorrLabel = std::to_string(zeroTimeCorrections);
-        station_.memo1.add("time out of range, fixed");
+        parts_.memo1.add("time out of range, fixed");
     }
     return t + zeroTime;
 }

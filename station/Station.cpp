@@ -9,7 +9,7 @@ namespace aerotrace {
 Station::Station(int capacity, std::string folder)
     : programFolder(std::move(folder)),
       logs({clock, options, memo1, programFolder}),
-      intake(*this),
+      intake({clock, options, counters, status, memo1, logs, ring}),
       airframes({clock, options, memo1, outlets, programFolder}),
       planes({clock, options, selection, outlets, airframes}, capacity),
       view({options, counters, selection, outlets, logs, planes, tracks}),
@@ -20,7 +20,8 @@ Station::Station(int capacity, std::string folder)
       apply({planes, tracks, view, memo2, logs, options, selection, counters, outlets}),
       decoder({ring, planes, airframes, logs, options, counters, status, cpr, decoderLink.heartbeat,
                outlets, apply}),
-      cycle(*this),
+      cycle({clock, options, counters, selection, status, memo1, memo2, outlets, logs, ring, intake,
+             decoder, planes, view, decodedServer, rawServer}),
       rawClient(*this),
       decodedServer(*this),
       rawServer(*this) {
