@@ -9,7 +9,7 @@
 
 #include "decode/CprMath.h"
 #include "decode/ExtendedSquitter.h"
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 using namespace aerotrace;
 
@@ -77,13 +77,13 @@ BENCHMARK(BM_NL);
 void BM_PositionMessages(benchmark::State& state) {
     const std::string folder =
         (std::filesystem::temp_directory_path() / "aerotrace-bench-cpr/").string();
-    Station station(256, folder);
-    station.clock.set(makeDayTime(2024, 5, 1, 12));
-    station.view.NewReceiverPosition(50.0 * 0.017453292519943295, 8.0 * 0.017453292519943295);
+    testsupport::DecoderParts parts(256, folder);
+    parts.clock.set(makeDayTime(2024, 5, 1, 12));
+    parts.view.NewReceiverPosition(50.0 * 0.017453292519943295, 8.0 * 0.017453292519943295);
     constexpr int kAircraft = 200;
     std::vector<FrameContext> messages(2 * kAircraft);
     for (int a = 0; a < kAircraft; ++a) {
-        const int slot = station.planes.NewPlane(0x400000 + a);
+        const int slot = parts.planes.NewPlane(0x400000 + a);
         const double lat = 48.01 + a * 0.02, lon = 6.0 + a * 0.03;
         for (int odd = 0; odd < 2; ++odd) {
             FrameContext& ctx = messages[2 * a + odd];
@@ -104,16 +104,16 @@ void BM_PositionMessages(benchmark::State& state) {
     for (auto _ : state) {
         FrameContext& ctx = messages[i++ % messages.size()];
         ctx.line.clear();
-        DecodeME(SquitterMode::AdsB, ctx, station.planes, station.cpr);
+        DecodeME(SquitterMode::AdsB, ctx, parts.planes, parts.cpr);
         benchmark::DoNotOptimize(ctx.line.text().data());
         if ((i & 1023) == 0) {
-            station.clock.advanceSeconds(0.5);
+            parts.clock.advanceSeconds(0.5);
             // keep the tracks from filling: the table's compression is measured elsewhere
-            for (int a = 0; a < kAircraft; ++a) station.planes[a].trackLast = -1;
+            for (int a = 0; a < kAircraft; ++a) parts.planes[a].trackLast = -1;
         }
     }
     int placed = 0;
-    for (int a = 0; a < kAircraft; ++a) placed += station.planes[a].lastPositionTime != 0;
+    for (int a = 0; a < kAircraft; ++a) placed += parts.planes[a].lastPositionTime != 0;
     state.counters["aircraft_placed"] = placed;
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.SetLabel("messages");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "decode/FrameCrc.h"
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 using namespace aerotrace;
 
@@ -84,20 +84,22 @@ std::string trafficMix(int frames) {
 
 struct Bench {
     QTemporaryDir dir;
-    std::unique_ptr<Station> station;
+    // The decoding parts alone: no servers, no serial link.
+    std::unique_ptr<testsupport::DecoderParts> parts;
     explicit Bench(int capacity) {
-        station = std::make_unique<Station>(capacity, dir.path().toStdString() + "/");
-        station->clock.set(makeDayTime(2026, 12, 21, 12));
-        station->memo1.setKeepLines(false);
-        station->memo2.setKeepLines(false);
+        parts =
+            std::make_unique<testsupport::DecoderParts>(capacity, dir.path().toStdString() + "/");
+        parts->clock.set(makeDayTime(2026, 12, 21, 12));
+        parts->memo1.setKeepLines(false);
+        parts->memo2.setKeepLines(false);
     }
     void feed(std::string_view chunk) {
-        Intake& intake = station->intake;
+        Intake& intake = parts->intake;
         while (intake.serialChunkArrived(chunk) == CutResult::RingFull) {
-            station->decoder.Decode();
+            parts->decoder.Decode();
             chunk = {};
         }
-        station->decoder.Decode();
+        parts->decoder.Decode();
     }
 };
 
@@ -107,7 +109,7 @@ constexpr int kFrames = 20000;
 void BM_CutAndDecode(benchmark::State& state) {
     const std::string text = trafficMix(kFrames);
     Bench bench(16384);
-    bench.station->options.decodedListVisible = state.range(0) != 0;
+    bench.parts->options.decodedListVisible = state.range(0) != 0;
     bench.feed(text);  // the aircraft are known from here on
     for (auto _ : state) {
         for (std::size_t at = 0; at < text.size(); at += 8192)

@@ -1,5 +1,5 @@
 #pragma once
-// Drives the station's intake steps with fuzz input, the way the main cycle does: each
+// Drives the intake steps with fuzz input, the way the main cycle does: each
 // cycle a chunk for the serial step and/or the network step, then the decoder empties the
 // ring; at the end both buffers are flushed.
 //
@@ -20,38 +20,40 @@
 #include <string>
 #include <string_view>
 
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 namespace aerotrace::fuzz {
 
-// One station for the whole fuzzing run: building one costs far more than a run of the
-// intake. Each input starts from a cleared intake and an empty aircraft table.
-inline Station& fuzzStation() {
-    static std::unique_ptr<Station> station = [] {
+using testsupport::DecoderParts;
+
+// One set of the decoding parts for the whole fuzzing run: building them costs far more than
+// a run of the intake. Each input starts from a cleared intake and an empty aircraft table.
+inline DecoderParts& fuzzParts() {
+    static std::unique_ptr<DecoderParts> parts = [] {
         // The aircraft database may write its file of unknown aircraft here.
         char folder[] = "/tmp/aerotrace-fuzz-intake-XXXXXX";
         const char* made = mkdtemp(folder);
-        auto s = std::make_unique<Station>(256, std::string(made ? made : "/tmp") + "/");
+        auto s = std::make_unique<DecoderParts>(256, std::string(made ? made : "/tmp") + "/");
         s->memo1.setKeepLines(false);
         s->memo2.setKeepLines(false);
         return s;
     }();
-    return *station;
+    return *parts;
 }
 
-inline void resetStation(Station& station) {
-    Intake& intake = station.intake;
+inline void resetParts(DecoderParts& parts) {
+    Intake& intake = parts.intake;
     intake.serialRx = TrxString{};
     intake.netRx = TrxString{};
     intake.netIn.clear();
     intake.zeroTime = 0;
     intake.zeroTimeCorrections = 0;
-    station.ring.reset();
-    station.planes.reset();
-    station.counters = StationCounters{};
-    station.status = StatusTexts{};
-    station.options = StationOptions{};
-    station.clock.set(makeDayTime(2026, 12, 21, 9, 5, 30));
+    parts.ring.reset();
+    parts.planes.reset();
+    parts.counters = StationCounters{};
+    parts.status = StatusTexts{};
+    parts.options = StationOptions{};
+    parts.clock.set(makeDayTime(2026, 12, 21, 9, 5, 30));
 }
 
 // A broken promise of the intake is a crash the fuzzer reports.
@@ -61,9 +63,9 @@ inline void check(bool holds, const char* promise) {
     std::abort();
 }
 
-inline void checkBounds(const Station& station) {
-    const Intake& in = station.intake;
-    check(station.ring.waiting() <= FrameRing::kSize - 1, "ring within its size");
+inline void checkBounds(const DecoderParts& parts) {
+    const Intake& in = parts.intake;
+    check(parts.ring.waiting() <= FrameRing::kSize - 1, "ring within its size");
     check(in.serialRx.text.size() <= Intake::kBufferLimit, "serial buffer bounded");
     check(in.netRx.text.size() <= Intake::kBufferLimit, "network buffer bounded");
     check(in.netIn.size() <= Intake::kBufferLimit, "netIn bounded");
@@ -74,9 +76,9 @@ inline void runIntake(const uint8_t* data, std::size_t size, bool binary) {
     const uint8_t setup = data[0];
     const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    Station& station = fuzzStation();
-    resetStation(station);
-    StationOptions& options = station.options;
+    DecoderParts& parts = fuzzParts();
+    resetParts(parts);
+    StationOptions& options = parts.options;
     options.tagClockHz = (setup & 1) ? 20'000'000 : 12'000'000;
     options.rawListing = setup & 2;
     options.showTimeGauge = setup & 4;
@@ -95,7 +97,7 @@ inline void runIntake(const uint8_t* data, std::size_t size, bool binary) {
         return state;
     };
 
-    Intake& intake = station.intake;
+    Intake& intake = parts.intake;
     int cycle = 0;
     int bursts = 0;
     static std::string burst;
@@ -105,7 +107,7 @@ inline void runIntake(const uint8_t* data, std::size_t size, bool binary) {
         const std::string_view chunk = stream.substr(at, length);
         at += length;
         // Mostly one cycle; now and then a jump of the clock that the tag check must catch.
-        station.clock.advanceSeconds(next() % 16 == 0 ? 3.0 : 0.016);
+        parts.clock.advanceSeconds(next() % 16 == 0 ? 3.0 : 0.016);
         // Now and then (at most twice an input, to keep runs short) a burst: the chunk over
         // and over, about 64 kB in one read, more than the ring holds.
         std::string_view read = chunk;
@@ -120,12 +122,12 @@ inline void runIntake(const uint8_t* data, std::size_t size, bool binary) {
         if (toSerial) intake.serialChunkArrived(read);
         if (toNet) intake.netChunkArrived(read);
         if (toNet) intake.WorkoffNet();
-        checkBounds(station);
-        station.decoder.Decode();
+        checkBounds(parts);
+        parts.decoder.Decode();
     }
     // Each Decode takes at least one frame; it may stop early (a full aircraft table).
-    auto decodeAll = [&station] {
-        while (!station.ring.empty()) station.decoder.Decode();
+    auto decodeAll = [&parts] {
+        while (!parts.ring.empty()) parts.decoder.Decode();
     };
     while (intake.flushSerial() == CutResult::RingFull) decodeAll();
     while (intake.flushNet() == CutResult::RingFull) decodeAll();

@@ -1,5 +1,6 @@
-// Arbitrary frames straight into the ring, then the decoder, on one station that lives across
-// inputs (the aircraft table, the interrogator counts and the CPR state carry over).
+// Arbitrary frames straight into the ring, then the decoder, on one set of the decoding parts
+// that lives across inputs (the aircraft table, the interrogator counts and the CPR state carry
+// over).
 //
 // An input is a run of 16-byte records:
 //   bytes 0..13  the frame data
@@ -15,24 +16,25 @@
 #include <string>
 
 #include "decode/FrameCrc.h"
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 namespace {
 
 using namespace aerotrace;
+using testsupport::DecoderParts;
 
-Station& FuzzStation() {
-    static std::unique_ptr<Station> station = [] {
+DecoderParts& FuzzParts() {
+    static std::unique_ptr<DecoderParts> parts = [] {
         // The aircraft database writes its file of unknown aircraft here.
         char folder[] = "/tmp/aerotrace-fuzz-decode-XXXXXX";
         const char* made = mkdtemp(folder);
-        auto s = std::make_unique<Station>(256, std::string(made ? made : "/tmp") + "/");
+        auto s = std::make_unique<DecoderParts>(256, std::string(made ? made : "/tmp") + "/");
         s->clock.set(makeDayTime(2026, 12, 21, 9, 5, 30));
         s->memo1.setKeepLines(false);
         s->memo2.setKeepLines(false);
         return s;
     }();
-    return *station;
+    return *parts;
 }
 
 void SetParity(RawFrame& frame, uint32_t overlay) {
@@ -44,18 +46,18 @@ void SetParity(RawFrame& frame, uint32_t overlay) {
 }
 
 // Now and then the table refresh runs, so aircraft are dropped again and slots reused.
-void AgeTable(Station& station) {
-    station.clock.advanceSeconds(400);
-    for (int slot = station.planes.maxSlot(); slot >= 0; --slot)
-        if (station.planes[slot].used) station.planes.AgeAircraft(slot);
+void AgeTable(DecoderParts& parts) {
+    parts.clock.advanceSeconds(400);
+    for (int slot = parts.planes.maxSlot(); slot >= 0; --slot)
+        if (parts.planes[slot].used) parts.planes.AgeAircraft(slot);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static unsigned inputs = 0;
-    Station& station = FuzzStation();
-    if (++inputs % 1000 == 0) AgeTable(station);
+    DecoderParts& parts = FuzzParts();
+    if (++inputs % 1000 == 0) AgeTable(parts);
 
     for (std::size_t at = 0; at + 16 <= size; at += 16) {
         const uint8_t* record = data + at;
@@ -63,25 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         RawFrame frame;
         std::memcpy(frame.data, record, 14);
         frame.fromNetwork = flags & 1;
-        frame.time = station.clock.now();
-        station.options.groundRadar = flags & 2;
-        station.options.localRawOnly = flags & 4;
-        station.options.filterEnabled = flags & 8;
-        station.selection.selectionHold = (flags & 16) ? 30 : 0;
-        station.selection.pickedSlot = record[15] % station.planes.capacity();
-        station.options.displayMaximised = flags & 32;
+        frame.time = parts.clock.now();
+        parts.options.groundRadar = flags & 2;
+        parts.options.localRawOnly = flags & 4;
+        parts.options.filterEnabled = flags & 8;
+        parts.selection.selectionHold = (flags & 16) ? 30 : 0;
+        parts.selection.pickedSlot = record[15] % parts.planes.capacity();
+        parts.options.displayMaximised = flags & 32;
         if (flags & 64) {
             const int df = frame.data[0] >> 3;
             const bool announced = df == 11 || (df >= 17 && df <= 19);
-            const int slot = record[15] % (station.planes.maxSlot() + 1);
-            SetParity(frame, announced ? record[15] % 96 : station.planes[slot].address);
+            const int slot = record[15] % (parts.planes.maxSlot() + 1);
+            SetParity(frame, announced ? record[15] % 96 : parts.planes[slot].address);
         }
-        station.intake.getnextframe(frame);
-        station.clock.advanceSeconds(0.001);
-        if (station.ring.waiting() >= 512) station.decoder.Decode();
+        parts.intake.getnextframe(frame);
+        parts.clock.advanceSeconds(0.001);
+        if (parts.ring.waiting() >= 512) parts.decoder.Decode();
     }
     // A status frame may leave frames for the next run, as the main cycle would; every run
     // takes at least one frame, so this ends.
-    while (!station.ring.empty()) station.decoder.Decode();
+    while (!parts.ring.empty()) parts.decoder.Decode();
     return 0;
 }

@@ -18,7 +18,7 @@ bool Contains(const std::string& s, std::string_view part) {
 
 class CprPositions : public SquitterStation {
   protected:
-    CprPositions() { station.portMap.Clear(); }  // no airports unless a test enters some
+    CprPositions() { parts.portMap.Clear(); }  // no airports unless a test enters some
 
     // An even and an odd airborne message `apart` seconds apart; the line of the second.
     std::string AirbornePair(double lat, double lon, double apart, bool oddLast = true) {
@@ -49,19 +49,19 @@ TEST_F(CprPositions, AirbornePairFiveSecondsApartIsDecoded) {
     ExpectAt(50.1, 8.6);
     const PlaneRecord& p = Plane(kAddress);
     EXPECT_EQ(p.positionQuality, 1);
-    EXPECT_EQ(p.lastPositionTime, station.clock.now());
+    EXPECT_EQ(p.lastPositionTime, parts.clock.now());
     EXPECT_TRUE(Contains(line, "B:50.1000  L:8.6000 Rc<185m  ")) << line;
     // the track takes the position, the altitude and the frame's time
     ASSERT_EQ(p.trackLast, 0);
     EXPECT_NEAR(p.track[0].latitude * 180 / 3.14159265358979323846, 50.1, 1e-4);
     EXPECT_EQ(p.track[0].altitude(), 30000);
-    EXPECT_EQ(p.track[0].payloadTime(), station.clock.now());
+    EXPECT_EQ(p.track[0].payloadTime(), parts.clock.now());
 }
 
 TEST_F(CprPositions, PairBeyondTheLimitIsNotDecoded) {
     const std::string line = AirbornePair(50.1, 8.6, 11);
     EXPECT_TRUE(Contains(line, "ft  *  ")) << line;
-    EXPECT_EQ(station.decoder.context().serverType, 0);
+    EXPECT_EQ(parts.decoder.context().serverType, 0);
     ExpectNoPosition();
     // 10 s is still a pair (the limit counts whole seconds)
     FeedAfter(10.4, AirborneAt(kAddress, 50.1, 8.6, false));
@@ -96,7 +96,7 @@ TEST_F(CprPositions, AZeroLatitudeValueIsNotReceived) {
 TEST_F(CprPositions, SingleMessagesNeedTheRangeItem) {
     Feed(AirborneAt(kAddress, 50.9, 9.5, false));
     ExpectNoPosition();
-    station.options.allAirTargetsWithin180NM = true;
+    parts.options.allAirTargetsWithin180NM = true;
     const std::string line = FeedAfter(20, AirborneAt(kAddress, 50.9, 9.5, false));
     EXPECT_TRUE(Contains(line, "B:50.9000  L:9.5000")) << line;
     ExpectAt(50.9, 9.5);
@@ -104,10 +104,10 @@ TEST_F(CprPositions, SingleMessagesNeedTheRangeItem) {
 }
 
 TEST_F(CprPositions, SingleSurfaceMessagesNeedTheirOwnRangeItem) {
-    station.options.allAirTargetsWithin180NM = true;
+    parts.options.allAirTargetsWithin180NM = true;
     Feed(SurfaceAt(kAddress, 50.03, 8.57, true));
     ExpectNoPosition();
-    station.options.allSurfaceTargetsWithin45NM = true;
+    parts.options.allSurfaceTargetsWithin45NM = true;
     FeedAfter(30, SurfaceAt(kAddress, 50.03, 8.57, true));
     ExpectAt(50.03, 8.57, 2e-5);
 }
@@ -131,13 +131,13 @@ TEST_F(CprPositions, LocalDecodingPrefersThePrediction) {
     // prediction but a jump from the last position
     p.predicted.latitude = 50.1 * kRadPerDeg;
     p.predicted.longitude = 10.1 * kRadPerDeg;
-    p.predicted.setPayloadTime(station.clock.now());
+    p.predicted.setPayloadTime(parts.clock.now());
     FeedAfter(30, AirborneAt(kAddress, 50.1, 10.2, false));
     ExpectAt(50.1, 10.2);
 }
 
 TEST_F(CprPositions, LocalDecodingBeyondTheRangeLimitGivesNothing) {
-    station.options.allSurfaceTargetsWithin45NM = true;
+    parts.options.allSurfaceTargetsWithin45NM = true;
     // 60 NM north-east of the receiver, within half a surface zone each way
     Feed(SurfaceAt(kAddress, 50.7, 9.1, false));
     ExpectNoPosition();
@@ -190,8 +190,8 @@ TEST_F(CprAirportIndex, OneAirportNamesTheQuadrantWhateverTheReceiver) {
     };
     uint32_t address = 0x710000;
     for (const Case& c : cases) {
-        station.portMap.Clear();
-        ASSERT_TRUE(station.portMap.Mark(c.lon, c.lat));
+        parts.portMap.Clear();
+        ASSERT_TRUE(parts.portMap.Mark(c.lon, c.lat));
         Feed(SurfaceAt(++address, c.lat, c.lon, false));
         FeedAfter(3, SurfaceAt(address, c.lat, c.lon, true));
         const PlaneRecord& p = Plane(address);
@@ -201,8 +201,8 @@ TEST_F(CprAirportIndex, OneAirportNamesTheQuadrantWhateverTheReceiver) {
 }
 
 TEST_F(CprAirportIndex, AirportsAtSeveralCandidatesLeaveTheChoiceToTheReceiver) {
-    ASSERT_TRUE(station.portMap.Mark(8.6, 50.1));
-    station.portMap.Mark(98.6, 50.1);  // the same cell one quarter east: ambiguous
+    ASSERT_TRUE(parts.portMap.Mark(8.6, 50.1));
+    parts.portMap.Mark(98.6, 50.1);  // the same cell one quarter east: ambiguous
     SurfacePair(50.1, 8.6, 1);
     ExpectAt(50.1, 8.6, 2e-5);
 }
@@ -254,7 +254,7 @@ TEST_F(CprPositions, AnUndecodablePairIsReportedAndGivesNoPosition) {
     Feed(Squitter(kAddress, AirbornePositionMe(11, AltitudeCode25(30000), false, {44427, 1000})));
     const std::string line = FeedAfter(
         1, Squitter(kAddress, AirbornePositionMe(11, AltitudeCode25(30000), true, {1, 1000})));
-    EXPECT_TRUE(station.memo2.contains("### CPR-decoding-error"));
+    EXPECT_TRUE(parts.memo2.contains("### CPR-decoding-error"));
     EXPECT_TRUE(Contains(line, "ft  *  ")) << line;
     ExpectNoPosition();
     EXPECT_EQ(Plane(kAddress).positionQuality, 0);
@@ -278,7 +278,7 @@ TEST(CprPositionText, FourDecimalsAndTheContainmentRadius) {
 
 // What the frame's context tells the apply step about each position message.
 TEST_F(CprPositions, TheContextSaysWhetherAPositionWasTakenAndWhyNot) {
-    const FrameContext& ctx = station.decoder.context();
+    const FrameContext& ctx = parts.decoder.context();
     Feed(AirborneAt(kAddress, 50.1, 8.6, false));
     EXPECT_TRUE(ctx.positionMessage);
     EXPECT_FALSE(ctx.positionAccepted);

@@ -25,7 +25,7 @@ TEST_F(ExtendedSquitter, PublishedIdentificationGivesTheCallsign) {
     const std::string line = Feed(FrameFromHex("8D4840D6202CC371C32CE0576098"));
     EXPECT_TRUE(Contains(line, "Id:KLM1023   ")) << line;
     EXPECT_EQ(Plane(0x4840D6).ident, "KLM1023 ");
-    EXPECT_EQ(station.decoder.context().serverType, 1);
+    EXPECT_EQ(parts.decoder.context().serverType, 1);
     EXPECT_EQ(server.idMessages, 1);
 }
 
@@ -34,7 +34,7 @@ TEST_F(ExtendedSquitter, AChangedIdentReachesTheServerOnce) {
     Feed(abc);
     EXPECT_EQ(Plane(0x3C6586).ident, "ABC123  ");
     EXPECT_EQ(server.idMessages, 1);
-    EXPECT_EQ(server.lastIdSlot, station.planes.FindPlane(0x3C6586));
+    EXPECT_EQ(server.lastIdSlot, parts.planes.FindPlane(0x3C6586));
     FeedAfter(1, abc);
     EXPECT_EQ(server.idMessages, 1);
     FeedAfter(1, Squitter(0x3C6586, IdentificationMe(4, "ABC124  ")));
@@ -48,7 +48,7 @@ TEST_F(ExtendedSquitter, CharactersOutsideTheAlphabetShowAsQuestionMarks) {
         Feed(Squitter(0x3C6586, IdentificationMe(1, {0, 1, 2, 3, 63, 27, 48, 32})));
     EXPECT_TRUE(Contains(line, "Id:?ABC??0   ")) << line;
     EXPECT_EQ(Plane(0x3C6586).ident, "?ABC??0 ");
-    EXPECT_TRUE(station.decoder.context().badChar);
+    EXPECT_TRUE(parts.decoder.context().badChar);
 }
 
 struct VelocityCase {
@@ -72,7 +72,7 @@ TEST_P(VelocityMessages, DecodeSpeedHeadingAndRate) {
     const PlaneRecord& p = Plane(address);
     if (*c.text) {
         EXPECT_TRUE(Contains(line, c.text)) << line;
-        EXPECT_EQ(station.decoder.context().serverType, 4);
+        EXPECT_EQ(parts.decoder.context().serverType, 4);
     } else {
         EXPECT_EQ(line.find("V="), std::string::npos) << line;
     }
@@ -158,12 +158,12 @@ TEST_F(ExtendedSquitter, TisBAndMilitarySquittersAreDecodedLikeAdsB) {
         const std::string line = Feed(Squitter(++address, velocity, c.df, c.low3));
         EXPECT_EQ(Contains(line, "V=141 HD=45 Var=256  "), c.decoded)
             << "DF" << c.df << "/" << c.low3 << ": " << line;
-        const int slot = station.planes.FindPlane(address);
+        const int slot = parts.planes.FindPlane(address);
         if (c.decoded) {
-            ASSERT_LT(slot, station.planes.capacity());
-            EXPECT_EQ(station.decoder.context().serverType, 4);
-        } else if (slot < station.planes.capacity()) {
-            EXPECT_EQ(station.planes[slot].speed, 0) << "DF" << c.df << "/" << c.low3;
+            ASSERT_LT(slot, parts.planes.capacity());
+            EXPECT_EQ(parts.decoder.context().serverType, 4);
+        } else if (slot < parts.planes.capacity()) {
+            EXPECT_EQ(parts.planes[slot].speed, 0) << "DF" << c.df << "/" << c.low3;
         }
     }
 }
@@ -187,10 +187,10 @@ TEST_F(ExtendedSquitter, PositionMessagesSetTheAltitudeAndTheAirGroundState) {
     // odd first, the even one 2 s later: the published pair of 40621D
     std::string line = Feed(FrameFromHex("8D40621D58C386435CC412692AD6"));
     EXPECT_TRUE(Contains(line, "38000ft  *  ")) << line;
-    EXPECT_EQ(station.decoder.context().serverType, 0);
+    EXPECT_EQ(parts.decoder.context().serverType, 0);
     line = FeedAfter(2, FrameFromHex("8D40621D58C382D690C8AC2863A7"));
     EXPECT_TRUE(Contains(line, "38000ft  B:52.2572  L:3.9194 Rc<185m  ")) << line;
-    EXPECT_EQ(station.decoder.context().serverType, 3);
+    EXPECT_EQ(parts.decoder.context().serverType, 3);
     PlaneRecord& p = Plane(0x40621D);
     EXPECT_EQ(p.altitude, 38000);
     EXPECT_TRUE(p.airborne);
@@ -219,7 +219,7 @@ TEST_F(ExtendedSquitter, ContainmentRadiusFollowsTheTypeCode) {
         const char* tail;
     } cases[] = {{9, " Rc<8m  "},      {10, " Rc<25m  "}, {13, " Rc<1111m  "},
                  {17, " Rc<37040m  "}, {18, "  "},        {22, "  "}};
-    station.options.allAirTargetsWithin180NM = true;  // one message is enough
+    parts.options.allAirTargetsWithin180NM = true;  // one message is enough
     uint32_t address = 0x500000;
     for (const Case& c : cases) {
         const std::string line = Feed(AirborneAt(++address, 50.1, 8.6, false, 12000, c.tc));
@@ -230,15 +230,15 @@ TEST_F(ExtendedSquitter, ContainmentRadiusFollowsTheTypeCode) {
 
 // Messages that carry nothing kept, and modes that are not decoded, leave the record alone.
 TEST_F(ExtendedSquitter, UndecodedMessagesChangeNothing) {
-    const int slot = station.planes.NewPlane(0x4CA123);
-    const PlaneRecord before = station.planes[slot];
+    const int slot = parts.planes.NewPlane(0x4CA123);
+    const PlaneRecord before = parts.planes[slot];
     for (int tc : {23, 24, 28, 31}) {
         FrameContext ctx;
         const Frame f =
             Squitter(0x4CA123, MeWriter().put(tc, 5).put(1, 3).put(0xFFFFFFFF, 32).done());
         std::memcpy(ctx.frame.data, f.data(), f.size());
         ctx.slot = slot;
-        DecodeME(SquitterMode::AdsB, ctx, station.planes, station.cpr);
+        DecodeME(SquitterMode::AdsB, ctx, parts.planes, parts.cpr);
         EXPECT_EQ(ctx.line, "") << tc;
         EXPECT_EQ(ctx.serverType, 0) << tc;
     }
@@ -246,12 +246,12 @@ TEST_F(ExtendedSquitter, UndecodedMessagesChangeNothing) {
     const Frame velocity = Squitter(0x4CA123, GroundVelocityMe(1, 0, 101, 0, 101, 0, 5));
     std::memcpy(ctx.frame.data, velocity.data(), velocity.size());
     ctx.slot = slot;
-    DecodeME(SquitterMode::CoarseTisB, ctx, station.planes, station.cpr);
+    DecodeME(SquitterMode::CoarseTisB, ctx, parts.planes, parts.cpr);
     EXPECT_EQ(ctx.line, "");
     ctx.slot = -1;
-    DecodeME(SquitterMode::AdsB, ctx, station.planes, station.cpr);
+    DecodeME(SquitterMode::AdsB, ctx, parts.planes, parts.cpr);
     EXPECT_EQ(ctx.line, "");
-    const PlaneRecord& after = station.planes[slot];
+    const PlaneRecord& after = parts.planes[slot];
     EXPECT_EQ(after.speed, before.speed);
     EXPECT_EQ(after.heading, before.heading);
     EXPECT_EQ(after.verticalRate, before.verticalRate);
@@ -260,18 +260,18 @@ TEST_F(ExtendedSquitter, UndecodedMessagesChangeNothing) {
 
     // fine TIS-B is decoded like ADS-B
     ctx.slot = slot;
-    DecodeME(SquitterMode::FineTisB, ctx, station.planes, station.cpr);
+    DecodeME(SquitterMode::FineTisB, ctx, parts.planes, parts.cpr);
     EXPECT_EQ(ctx.line, "V=141 HD=45 Var=256  ");
 }
 
 TEST_F(ExtendedSquitter, MainLogNamesTheMessage) {
-    station.options.mainLogEnabled = true;
-    station.logs.StartLog();
+    parts.options.mainLogEnabled = true;
+    parts.logs.StartLog();
     Feed(Squitter(0x4CA123, GroundVelocityMe(1, 0, 101, 0, 101, 0, 5)));
     Feed(Squitter(0x4CA123, MeWriter().put(24, 5).put(3, 3).done()));
     Feed(Squitter(0x4CA123, IdentificationMe(4, "ABC123  ")));
-    const std::string path = station.logs.mainPath();
-    station.logs.StopLog();
+    const std::string path = parts.logs.mainPath();
+    parts.logs.StopLog();
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -284,19 +284,19 @@ TEST_F(ExtendedSquitter, MainLogNamesTheMessage) {
 // Frames of every type code with arbitrary contents: nothing crashes, and nothing stored is
 // not a number or off the globe.
 TEST_F(ExtendedSquitter, ArbitraryContentsKeepTheRecordSane) {
-    station.options.allAirTargetsWithin180NM = true;
-    station.options.allSurfaceTargetsWithin45NM = true;
+    parts.options.allAirTargetsWithin180NM = true;
+    parts.options.allSurfaceTargetsWithin45NM = true;
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int i = 0; i < 20000; ++i) {
         Me me;
         for (auto& b : me) b = uint8_t(next() >> 24);
         me[0] = uint8_t((i % 32) << 3 | (me[0] & 7));
-        station.clock.advanceSeconds(0.3);
+        parts.clock.advanceSeconds(0.3);
         Feed(Squitter(0x400000 + (i % 7), me));
     }
-    for (int slot = 0; slot <= station.planes.maxSlot(); ++slot) {
-        const PlaneRecord& p = station.planes[slot];
+    for (int slot = 0; slot <= parts.planes.maxSlot(); ++slot) {
+        const PlaneRecord& p = parts.planes[slot];
         if (!p.used) continue;
         EXPECT_TRUE(std::isfinite(p.latitude) && std::fabs(p.latitude) <= 90) << p.latitude;
         EXPECT_TRUE(std::isfinite(p.longitude) && std::fabs(p.longitude) <= 180) << p.longitude;

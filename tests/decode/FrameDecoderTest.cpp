@@ -5,7 +5,7 @@
 #include "DecodeTestSupport.h"
 #include "decode/FrameDecoder.h"
 #include "decode/TextAppend.h"
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 using namespace aerotrace;
 using namespace aerotrace::testing;
@@ -15,7 +15,7 @@ namespace {
 class FrameDecoderTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
-    Station station{256, dir.path().toStdString() + "/"};
+    testsupport::DecoderParts parts{256, dir.path().toStdString() + "/"};
     RecordingRawServer raw;
     RecordingDecodedServer server;
     RecordingFilter filter;
@@ -25,10 +25,10 @@ class FrameDecoderTest : public ::testing::Test {
     const DayTime frameTime = makeDayTime(2024, 5, 1, 12, 34, 56, 789);
 
     void SetUp() override {
-        station.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
-        Outlets& o = station.outlets;
-        station.apply.rawServer = &raw;
-        station.apply.decodedServer = &server;
+        parts.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
+        Outlets& o = parts.outlets;
+        parts.apply.rawServer = &raw;
+        parts.apply.decodedServer = &server;
         o.filter = &filter;
         o.heartbeat = &heartbeat;
         o.interrogatorTimeline = &timeline;
@@ -37,14 +37,14 @@ class FrameDecoderTest : public ::testing::Test {
 
     void push(RawFrame frame) {
         frame.time = frameTime;
-        station.intake.getnextframe(frame);
+        parts.intake.getnextframe(frame);
     }
     void decode(const RawFrame& frame) {
         push(frame);
-        station.decoder.Decode();
+        parts.decoder.Decode();
     }
-    const std::vector<std::string>& memo2() const { return station.memo2.lines(); }
-    std::string country(uint32_t address) const { return station.airframes.AA2Land(address); }
+    const std::vector<std::string>& memo2() const { return parts.memo2.lines(); }
+    std::string country(uint32_t address) const { return parts.airframes.AA2Land(address); }
 
     // The line start every accepted frame has: address, type name, country.
     std::string lineStart(uint32_t address, const char* typeName) const {
@@ -54,25 +54,25 @@ class FrameDecoderTest : public ::testing::Test {
     }
 
     void startMainLog() {
-        station.options.mainLogEnabled = true;
-        station.logs.StartLog();
+        parts.options.mainLogEnabled = true;
+        parts.logs.StartLog();
     }
     // The frame lines of the main log, without its two header lines.
     std::vector<std::string> mainLog() {
-        station.logs.StopLog();
-        std::vector<std::string> lines = ReadLines(station.logs.mainPath());
+        parts.logs.StopLog();
+        std::vector<std::string> lines = ReadLines(parts.logs.mainPath());
         lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(2, lines.size()));
         return lines;
     }
     void startErrorLog() {
-        station.options.errorLogEnabled = true;
-        station.logs.StartErrorLog();
+        parts.options.errorLogEnabled = true;
+        parts.logs.StartErrorLog();
     }
     // The texts of the error log, without the time stamps.
     std::vector<std::string> errorLog() {
-        station.logs.StopErrorLog();
+        parts.logs.StopErrorLog();
         std::vector<std::string> texts;
-        const std::vector<std::string> lines = ReadLines(station.logs.errorPath());
+        const std::vector<std::string> lines = ReadLines(parts.logs.errorPath());
         for (std::size_t i = 2; i < lines.size(); ++i) texts.push_back(lines[i].substr(11));
         return texts;
     }
@@ -120,19 +120,19 @@ TEST_P(FrameDecoderLines, GivesAddressTypeCountryAndFields) {
     const uint32_t address =
         announced ? (uint32_t(frame.data[1]) << 16) | (uint32_t(frame.data[2]) << 8) | frame.data[3]
                   : AddressFromParity(frame);
-    if (!announced) station.planes.NewPlane(address);
+    if (!announced) parts.planes.NewPlane(address);
 
     decode(frame);
 
     ASSERT_EQ(memo2().size(), 1u);
     EXPECT_EQ(memo2()[0], lineStart(address, c.typeName) + c.fields);
-    const int slot = station.planes.FindPlane(address);
-    EXPECT_EQ(station.decoder.context().slot, slot);
+    const int slot = parts.planes.FindPlane(address);
+    EXPECT_EQ(parts.decoder.context().slot, slot);
     if (c.serverType)
         EXPECT_EQ(server.messages, (std::vector<ServerMessage>{{slot, c.serverType}}));
     else
         EXPECT_TRUE(server.messages.empty());
-    EXPECT_EQ(station.counters.crcFailCount, 0);
+    EXPECT_EQ(parts.counters.crcFailCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FrameDecoderLines, ::testing::ValuesIn(kLineCases),
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FrameDecoderLines, ::testing::ValuesIn(kLineCa
 
 TEST_F(FrameDecoderTest, ExtendedSquitterCreatesTheAircraftAndEndsWithTheCapability) {
     decode(FrameFromHex("8D4840D6202CC371C32CE0576098"));  // identification KLM1023
-    const int slot = station.planes.FindPlane(0x4840D6);
+    const int slot = parts.planes.FindPlane(0x4840D6);
     ASSERT_EQ(slot, 0);
     ASSERT_EQ(memo2().size(), 1u);
     EXPECT_TRUE(memo2()[0].starts_with(lineStart(0x4840D6, "Extended-squitt."))) << memo2()[0];
@@ -155,19 +155,19 @@ TEST_F(FrameDecoderTest, ExtendedSquitterCreatesTheAircraftAndEndsWithTheCapabil
 // A headless run that neither lists nor logs the decoded lines has no use for their text:
 // none is built, and the aircraft and the server hear the same as with it.
 TEST_F(FrameDecoderTest, DecodedLineWithoutAReaderIsNotBuiltAndDecodingStaysTheSame) {
-    station.memo2.setKeepLines(false);
+    parts.memo2.setKeepLines(false);
     decode(FrameFromHex("8D40621D58C382D690C8AC2863A7"));  // airborne position, even
     decode(FrameFromHex("8D40621D58C386435CC412692AD6"));  // odd: the pair gives a position
-    const int slot = station.planes.FindPlane(0x40621D);
+    const int slot = parts.planes.FindPlane(0x40621D);
     ASSERT_GE(slot, 0);
-    EXPECT_NEAR(station.planes[slot].latitude, 52.2658, 1e-4);
-    EXPECT_NEAR(station.planes[slot].longitude, 3.9389, 1e-4);
+    EXPECT_NEAR(parts.planes[slot].latitude, 52.2658, 1e-4);
+    EXPECT_NEAR(parts.planes[slot].longitude, 3.9389, 1e-4);
     EXPECT_EQ(server.messages.back(), (ServerMessage{slot, 3}));
-    EXPECT_TRUE(station.decoder.context().line.empty());
-    EXPECT_EQ(station.memo2.addedTotal(), 0u);
+    EXPECT_TRUE(parts.decoder.context().line.empty());
+    EXPECT_EQ(parts.memo2.addedTotal(), 0u);
 
     std::vector<std::string> printed;
-    station.memo2.setListener([&](std::string_view line) { printed.emplace_back(line); });
+    parts.memo2.setListener([&](std::string_view line) { printed.emplace_back(line); });
     decode(FrameFromHex("8D40621D58C386435CC412692AD6"));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_TRUE(printed[0].starts_with(lineStart(0x40621D, "Extended-squitt."))) << printed[0];
@@ -184,8 +184,8 @@ TEST_F(FrameDecoderTest, FormatsThatAreNotDecodedLeaveNoTrace) {
     };
     for (const char* hex : frames) decode(WithParity(FrameFromHex(hex), 0));
     EXPECT_TRUE(memo2().empty());
-    EXPECT_EQ(station.planes.FindPlane(0x4840D6), station.planes.capacity());
-    EXPECT_EQ(station.counters.crcFailCount, 0);
+    EXPECT_EQ(parts.planes.FindPlane(0x4840D6), parts.planes.capacity());
+    EXPECT_EQ(parts.counters.crcFailCount, 0);
     const std::vector<std::string> log = mainLog();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_TRUE(log[0].ends_with(" DF18:")) << log[0];
@@ -198,8 +198,8 @@ TEST_F(FrameDecoderTest, OverlaidAddressOfNoKnownAircraftIsAParityFailure) {
     const RawFrame reply = WithParity(FrameFromHex("20001690000000"), 0x3C6586);
     decode(reply);
     EXPECT_TRUE(memo2().empty());
-    EXPECT_EQ(station.counters.crcFailCount, 1);
-    EXPECT_EQ(station.planes.FindPlane(0x3C6586), station.planes.capacity()) << "never created";
+    EXPECT_EQ(parts.counters.crcFailCount, 1);
+    EXPECT_EQ(parts.planes.FindPlane(0x3C6586), parts.planes.capacity()) << "never created";
 
     decode(AllCall(0x3C6586, 0));
     decode(reply);
@@ -208,50 +208,50 @@ TEST_F(FrameDecoderTest, OverlaidAddressOfNoKnownAircraftIsAParityFailure) {
 }
 
 TEST_F(FrameDecoderTest, AnnouncedAddressWithBadParityOnlyRefreshesAKnownAircraft) {
-    const int slot = station.planes.NewPlane(0x4840D6);
+    const int slot = parts.planes.NewPlane(0x4840D6);
     RawFrame broken = FrameFromHex("8D4840D6202CC371C32CE0576098");
     broken.data[13] ^= 0x01;
-    station.clock.set(makeDayTime(2024, 5, 1, 12, 0, 30));
+    parts.clock.set(makeDayTime(2024, 5, 1, 12, 0, 30));
     decode(broken);
-    EXPECT_EQ(station.planes[slot].lastSeen, makeDayTime(2024, 5, 1, 12, 0, 30));
+    EXPECT_EQ(parts.planes[slot].lastSeen, makeDayTime(2024, 5, 1, 12, 0, 30));
 
     RawFrame unknown = FrameFromHex("8D3C6586202CC371C32CE0576098");
     decode(unknown);
-    EXPECT_EQ(station.planes.FindPlane(0x3C6586), station.planes.capacity());
+    EXPECT_EQ(parts.planes.FindPlane(0x3C6586), parts.planes.capacity());
     EXPECT_TRUE(memo2().empty());
-    EXPECT_EQ(station.counters.crcFailCount, 2);
+    EXPECT_EQ(parts.counters.crcFailCount, 2);
     EXPECT_TRUE(server.messages.empty());
 }
 
 // --- Interrogator codes ---------------------------------------------------------------------
 
 TEST_F(FrameDecoderTest, InterrogatorCodeIsAcceptedFromItsFourthSighting) {
-    station.options.groundRadar = true;
+    parts.options.groundRadar = true;
     timeline.shown = true;
-    const int slot = station.planes.NewPlane(0x4840D6);
+    const int slot = parts.planes.NewPlane(0x4840D6);
     ASSERT_EQ(slot, 0);
 
     for (int i = 0; i < 3; ++i) decode(AllCall(0x4840D6, 17));
     EXPECT_TRUE(memo2().empty());
-    EXPECT_EQ(station.counters.crcFailCount, 3);
-    EXPECT_EQ(station.planes[slot].interrogator, -1);
+    EXPECT_EQ(parts.counters.crcFailCount, 3);
+    EXPECT_EQ(parts.planes[slot].interrogator, -1);
 
     decode(AllCall(0x4840D6, 17));
     ASSERT_EQ(memo2().size(), 1u);
     EXPECT_EQ(memo2()[0], lineStart(0x4840D6, "All-call-reply  ") + "Inter:SI-1  CA:L2-air  ");
-    EXPECT_EQ(station.decoder.interrogatorCounts[17], 4u);
-    EXPECT_EQ(station.planes[slot].interrogator, 17) << "slot 0 like any other";
+    EXPECT_EQ(parts.decoder.interrogatorCounts[17], 4u);
+    EXPECT_EQ(parts.planes[slot].interrogator, 17) << "slot 0 like any other";
 
     // A new aircraft: accepted and created, its code not yet kept, its tick without a slot.
     decode(AllCall(0x3C6586, 17));
-    const int second = station.planes.FindPlane(0x3C6586);
+    const int second = parts.planes.FindPlane(0x3C6586);
     ASSERT_EQ(second, 1);
-    EXPECT_EQ(station.planes[second].interrogator, -1);
+    EXPECT_EQ(parts.planes[second].interrogator, -1);
     EXPECT_EQ(timeline.events, (std::vector<TimelineEvent>{{17, 0, 0x000000}, {17, -1, 0}}));
 
-    station.options.groundRadar = false;
+    parts.options.groundRadar = false;
     decode(AllCall(0x3C6586, 17));
-    EXPECT_EQ(station.planes[second].interrogator, -1) << "kept only with Ground RADAR";
+    EXPECT_EQ(parts.planes[second].interrogator, -1) << "kept only with Ground RADAR";
     EXPECT_EQ(memo2().size(), 3u);
 }
 
@@ -259,27 +259,27 @@ TEST_F(FrameDecoderTest, InterrogatorCodeAbove80IsLoggedAndFailsTheParity) {
     startErrorLog();
     for (int i = 0; i < 4; ++i) decode(AllCall(0x4840D6, 81));
     EXPECT_TRUE(memo2().empty());
-    EXPECT_EQ(station.counters.crcFailCount, 4);
+    EXPECT_EQ(parts.counters.crcFailCount, 4);
     EXPECT_EQ(errorLog(), std::vector<std::string>(4, "interogatorID : 81"));
 }
 
 TEST_F(FrameDecoderTest, InterrogatorCountsStopAtTheirLimit) {
-    station.decoder.interrogatorCounts[5] = FrameDecoder::kInterrogatorCountLimit;
+    parts.decoder.interrogatorCounts[5] = FrameDecoder::kInterrogatorCountLimit;
     decode(AllCall(0x4840D6, 5));
-    EXPECT_EQ(station.decoder.interrogatorCounts[5], FrameDecoder::kInterrogatorCountLimit);
+    EXPECT_EQ(parts.decoder.interrogatorCounts[5], FrameDecoder::kInterrogatorCountLimit);
     EXPECT_EQ(memo2().size(), 1u);
 }
 
 // --- Table full ---------------------------------------------------------------------------
 
 TEST_F(FrameDecoderTest, FullTableShowsTheMessageAndCreatesNothing) {
-    for (int i = 0; i < station.planes.capacity(); ++i)
-        ASSERT_EQ(station.planes.NewPlane(0x100000 + uint32_t(i)), i);
+    for (int i = 0; i < parts.planes.capacity(); ++i)
+        ASSERT_EQ(parts.planes.NewPlane(0x100000 + uint32_t(i)), i);
     startMainLog();
     decode(FrameFromHex("8D4840D6202CC371C32CE0576098"));
 
     EXPECT_EQ(memo2(), std::vector<std::string>{"###### to many planes "});
-    EXPECT_EQ(station.planes.FindPlane(0x4840D6), station.planes.capacity());
+    EXPECT_EQ(parts.planes.FindPlane(0x4840D6), parts.planes.capacity());
     EXPECT_TRUE(server.messages.empty());
     const std::vector<std::string> log = mainLog();
     ASSERT_EQ(log.size(), 2u);
@@ -303,9 +303,9 @@ TEST_F(FrameDecoderTest, StatusFrameBecomesAHeartbeatSample) {
     push(WithParity(FrameFromHex("20001690000000"), 0x111111));
     push(WithParity(FrameFromHex("20001690000000"), 0x222222));
     push(StatusFrame(1));
-    station.decoder.Decode();
+    parts.decoder.Decode();
 
-    const std::vector<HeartbeatSample> samples = SamplesTaken(station.decoderLink.heartbeat);
+    const std::vector<HeartbeatSample> samples = SamplesTaken(parts.heartbeat);
     ASSERT_EQ(samples.size(), 1u);
     const HeartbeatSample& s = samples[0];
     EXPECT_EQ(s.uref, 1024);
@@ -317,11 +317,11 @@ TEST_F(FrameDecoderTest, StatusFrameBecomesAHeartbeatSample) {
     EXPECT_EQ(s.lostFrames, 3);
     EXPECT_EQ(s.marked, 1);
     EXPECT_EQ(heartbeat.redraws, 1);
-    EXPECT_EQ(station.counters.localFrameCount, 0);
-    EXPECT_EQ(station.counters.frameCount, 2);
-    EXPECT_EQ(station.counters.heartbeatSeen, 1);
-    EXPECT_EQ(station.status.label6, "U-ref = 1000mV");
-    EXPECT_EQ(station.status.label3, "U-signal = 293mV");
+    EXPECT_EQ(parts.counters.localFrameCount, 0);
+    EXPECT_EQ(parts.counters.frameCount, 2);
+    EXPECT_EQ(parts.counters.heartbeatSeen, 1);
+    EXPECT_EQ(parts.status.label6, "U-ref = 1000mV");
+    EXPECT_EQ(parts.status.label3, "U-signal = 293mV");
     EXPECT_TRUE(memo2().empty());
     EXPECT_TRUE(server.messages.empty());
     const std::vector<std::string> log = mainLog();
@@ -334,13 +334,13 @@ TEST_F(FrameDecoderTest, StatusFrameAboveMarkOneDefersTheFramesBehindIt) {
     startMainLog();
     push(StatusFrame(2));
     push(AllCall(0x4840D6, 0));
-    station.decoder.Decode();
+    parts.decoder.Decode();
     EXPECT_TRUE(memo2().empty());
-    EXPECT_TRUE(SamplesTaken(station.decoderLink.heartbeat).empty());
-    EXPECT_EQ(station.counters.heartbeatSeen, 0);
-    EXPECT_EQ(station.ring.waiting(), 1);
+    EXPECT_TRUE(SamplesTaken(parts.heartbeat).empty());
+    EXPECT_EQ(parts.counters.heartbeatSeen, 0);
+    EXPECT_EQ(parts.ring.waiting(), 1);
 
-    station.decoder.Decode();
+    parts.decoder.Decode();
     EXPECT_EQ(memo2().size(), 1u);
     const std::vector<std::string> log = mainLog();
     ASSERT_EQ(log.size(), 2u) << "the status frame's log line is closed on its own";
@@ -351,11 +351,11 @@ TEST_F(FrameDecoderTest, StatusFrameAboveMarkOneDefersTheFramesBehindIt) {
 // --- Where the line goes ------------------------------------------------------------------
 
 TEST_F(FrameDecoderTest, ClickingTheDecodedListTogglesTheListing) {
-    station.options.decodedListVisible = false;  // the click lines appear all the same
-    station.decoder.Memo2Click();
-    station.options.decodedListVisible = true;
+    parts.options.decodedListVisible = false;  // the click lines appear all the same
+    parts.decoder.Memo2Click();
+    parts.options.decodedListVisible = true;
     decode(AllCall(0x4840D6, 0));  // not listed while off
-    station.decoder.Memo2Click();
+    parts.decoder.Memo2Click();
     decode(AllCall(0x4840D6, 0));
     ASSERT_EQ(memo2().size(), 4u);
     EXPECT_EQ(memo2()[0], "--data listing disabled");
@@ -367,16 +367,16 @@ TEST_F(FrameDecoderTest, ClickingTheDecodedListTogglesTheListing) {
 TEST_F(FrameDecoderTest, SelectedAircraftAloneReachesTheList) {
     decode(AllCall(0x4840D6, 0));  // slot 0
     decode(AllCall(0x3C6586, 0));  // slot 1
-    station.memo2.clear();
-    station.selection.selectionHold = 30;
-    station.selection.pickedSlot = 1;
+    parts.memo2.clear();
+    parts.selection.selectionHold = 30;
+    parts.selection.pickedSlot = 1;
     decode(AllCall(0x4840D6, 0));
     decode(AllCall(0x3C6586, 0));
     ASSERT_EQ(memo2().size(), 1u);
     EXPECT_TRUE(memo2()[0].starts_with("3C6586 "));
 
-    station.selection.selectionHold = 0;
-    station.options.displayMaximised = true;
+    parts.selection.selectionHold = 0;
+    parts.options.displayMaximised = true;
     decode(AllCall(0x4840D6, 0));
     EXPECT_EQ(memo2().size(), 1u) << "nothing listed while the map fills the window";
     EXPECT_EQ(server.messages.size(), 5u) << "the server gets every frame";
@@ -389,7 +389,7 @@ TEST_F(FrameDecoderTest, FilteredAircraftGoesToTheFilterWindow) {
     decode(AllCall(0x4840D6, 0));
     decode(AllCall(0x3C6586, 0));
     EXPECT_TRUE(filter.intakeSlots.empty()) << "filter switched off";
-    station.options.filterEnabled = true;
+    parts.options.filterEnabled = true;
     decode(AllCall(0x4840D6, 0));
     decode(AllCall(0x3C6586, 0));
     decode(WithParity(FrameFromHex("20001690000000"), 0x3C6586));
@@ -398,9 +398,9 @@ TEST_F(FrameDecoderTest, FilteredAircraftGoesToTheFilterWindow) {
 
 TEST_F(FrameDecoderTest, CommBIdentificationIsToldToTheServer) {
     const RawFrame reply = FrameFromHex("A000083E202CC371C31DE0AA1CCF");
-    const int slot = station.planes.NewPlane(AddressFromParity(reply));
+    const int slot = parts.planes.NewPlane(AddressFromParity(reply));
     decode(reply);
-    EXPECT_EQ(station.planes[slot].ident, "KLM1017 ");
+    EXPECT_EQ(parts.planes[slot].ident, "KLM1017 ");
     EXPECT_EQ(server.idents, std::vector<int>{slot});
     EXPECT_EQ(server.messages, (std::vector<ServerMessage>{{slot, 5}}));
 }
@@ -414,7 +414,7 @@ TEST_F(FrameDecoderTest, FramesGoToTheRawServerBeforeAnyCheck) {
     decode(shortFrame);
     decode(longFrame);
     decode(fromNetwork);  // local frames only
-    station.options.localRawOnly = false;
+    parts.options.localRawOnly = false;
     decode(fromNetwork);
     raw.on = false;
     decode(longFrame);
@@ -429,7 +429,7 @@ TEST_F(FrameDecoderTest, FramesGoToTheRawServerBeforeAnyCheck) {
 // --- Main log -----------------------------------------------------------------------------
 
 TEST_F(FrameDecoderTest, MainLogLinesStartWithTheFrameTimeAndFormat) {
-    station.planes.NewPlane(0x3C6586);
+    parts.planes.NewPlane(0x3C6586);
     const RawFrame df4 = WithParity(FrameFromHex("20001690000000"), 0x3C6586);
     const RawFrame df4Unknown = WithParity(FrameFromHex("20001690000000"), 0x111111);
     const RawFrame df5 = WithParity(FrameFromHex("2D08AAAA000000"), 0x3C6586);
@@ -477,7 +477,7 @@ TEST_F(FrameDecoderTest, FailureInsideAFormatIsLoggedWithItsGroupAndDecodingGoes
     for (int i = 0; i < 4; ++i) push(AllCall(0x4840D6, 20));  // the fourth reaches the timeline
     push(StatusFrame(0));
     push(AllCall(0x3C6586, 0));
-    station.decoder.Decode();
+    parts.decoder.Decode();
 
     ASSERT_EQ(memo2().size(), 1u);
     EXPECT_TRUE(memo2()[0].starts_with("3C6586 "));
@@ -485,14 +485,14 @@ TEST_F(FrameDecoderTest, FailureInsideAFormatIsLoggedWithItsGroupAndDecodingGoes
 }
 
 TEST_F(FrameDecoderTest, AirplotRepaintsAtMostEveryFourteenCycles) {
-    station.counters.paintTick = 13;
-    station.decoder.Airplot();
+    parts.counters.paintTick = 13;
+    parts.decoder.Airplot();
     EXPECT_EQ(map.repaints, 0);
-    EXPECT_EQ(station.counters.paintTick, 13);
-    station.counters.paintTick = 14;
-    station.decoder.Airplot();
+    EXPECT_EQ(parts.counters.paintTick, 13);
+    parts.counters.paintTick = 14;
+    parts.decoder.Airplot();
     EXPECT_EQ(map.repaints, 1);
-    EXPECT_EQ(station.counters.paintTick, 0);
+    EXPECT_EQ(parts.counters.paintTick, 0);
 }
 
 }  // namespace

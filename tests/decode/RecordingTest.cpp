@@ -14,7 +14,7 @@ namespace {
 class ShortFlights : public SquitterStation {
   protected:
     ShortFlights() {
-        station.portMap.Clear();
+        parts.portMap.Clear();
         std::ifstream in(std::string(AEROTRACE_TRAFFIC_DIR) + "/short_flights.rec");
         EXPECT_TRUE(in) << "recording missing";
         std::string line;
@@ -24,13 +24,13 @@ class ShortFlights : public SquitterStation {
             std::string hex;
             if (!(fields >> unixSeconds >> hex) || hex.size() != 30) continue;  // "*" 28 ";"
             const DayTime t = dayTimeFromUnixSeconds(unixSeconds);
-            station.clock.set(t);
+            parts.clock.set(t);
             Feed(FrameFromHex(std::string_view(hex).substr(1, 28)));
             ++frames;
             // where each aircraft was each time a position was accepted
-            const int slot = station.decoder.context().slot;
-            if (slot >= 0 && station.decoder.context().serverType == 3) {
-                const PlaneRecord& p = station.planes[slot];
+            const int slot = parts.decoder.context().slot;
+            if (slot >= 0 && parts.decoder.context().serverType == 3) {
+                const PlaneRecord& p = parts.planes[slot];
                 fixes[p.address].push_back({p.latitude, p.longitude, t});
             }
         }
@@ -46,7 +46,7 @@ class ShortFlights : public SquitterStation {
 
 TEST_F(ShortFlights, AircraftGetSteadyPositions) {
     ASSERT_GT(frames, 450);
-    EXPECT_FALSE(station.memo2.contains("### CPR-decoding-error"));
+    EXPECT_FALSE(parts.memo2.contains("### CPR-decoding-error"));
     ASSERT_GE(fixes.size(), 4u);
     const Fix first = fixes.begin()->second.front();
     int positions = 0;
@@ -71,8 +71,8 @@ TEST_F(ShortFlights, AircraftGetSteadyPositions) {
 
 TEST_F(ShortFlights, IdentsAndVelocitiesAreClean) {
     int idents = 0, moving = 0;
-    for (int slot = 0; slot <= station.planes.maxSlot(); ++slot) {
-        const PlaneRecord& p = station.planes[slot];
+    for (int slot = 0; slot <= parts.planes.maxSlot(); ++slot) {
+        const PlaneRecord& p = parts.planes[slot];
         if (!p.used) continue;
         if (!p.ident.empty()) {
             ++idents;

@@ -1,6 +1,6 @@
 #pragma once
-// Building extended squitters with correct parity, and a station fixture that feeds them
-// through the frame ring and the frame decoder.
+// Building extended squitters with correct parity, and a fixture of the decoding parts that
+// feeds them through the frame ring and the frame decoder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +16,7 @@
 #include "decode/CprMath.h"
 #include "decode/FrameCrc.h"
 #include "decode/SquitterFields.h"
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 namespace aerotrace::test {
 
@@ -171,12 +171,12 @@ inline std::string TempFolder() {
     return dir.string() + "/";
 }
 
-// A small station at a fixed time with its receiver at 50 N 8 E.
+// The decoding parts of a small station at a fixed time with its receiver at 50 N 8 E.
 class SquitterStation : public ::testing::Test {
   protected:
-    SquitterStation() : folder_(TempFolder()), station(256, folder_) {
-        station.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
-        station.apply.decodedServer = &server;
+    SquitterStation() : folder_(TempFolder()), parts(256, folder_) {
+        parts.clock.set(makeDayTime(2024, 5, 1, 12, 0, 0));
+        parts.apply.decodedServer = &server;
         SetReceiver(50.0, 8.0);
     }
     ~SquitterStation() override {
@@ -185,27 +185,27 @@ class SquitterStation : public ::testing::Test {
     }
 
     void SetReceiver(double latDeg, double lonDeg) {
-        station.view.NewReceiverPosition(latDeg * kRadPerDeg, lonDeg * kRadPerDeg);
+        parts.view.NewReceiverPosition(latDeg * kRadPerDeg, lonDeg * kRadPerDeg);
     }
 
     // One frame through the ring and the frame decoder; the decoded line.
     std::string Feed(const Frame& frame) {
         RawFrame raw;
         std::memcpy(raw.data, frame.data(), frame.size());
-        raw.time = station.clock.now();
-        station.intake.getnextframe(raw);
-        station.decoder.Decode();
-        return station.decoder.context().line.text();
+        raw.time = parts.clock.now();
+        parts.intake.getnextframe(raw);
+        parts.decoder.Decode();
+        return parts.decoder.context().line.text();
     }
     std::string FeedAfter(double seconds, const Frame& frame) {
-        station.clock.advanceSeconds(seconds);
+        parts.clock.advanceSeconds(seconds);
         return Feed(frame);
     }
 
     PlaneRecord& Plane(uint32_t address) {
-        const int slot = station.planes.FindPlane(address);
-        EXPECT_LT(slot, station.planes.capacity()) << "no aircraft " << std::hex << address;
-        return station.planes[slot < station.planes.capacity() ? slot : 0];
+        const int slot = parts.planes.FindPlane(address);
+        EXPECT_LT(slot, parts.planes.capacity()) << "no aircraft " << std::hex << address;
+        return parts.planes[slot < parts.planes.capacity() ? slot : 0];
     }
 
     // An airborne position frame of the aircraft at (lat, lon).
@@ -222,7 +222,7 @@ class SquitterStation : public ::testing::Test {
 
     std::string folder_;
     RecordingServer server;
-    Station station;
+    testsupport::DecoderParts parts;
 };
 
 }  // namespace aerotrace::test

@@ -6,7 +6,7 @@
 
 #include "DecodeTestSupport.h"
 #include "decode/TableWarmup.h"
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 using namespace aerotrace;
 using namespace aerotrace::testing;
@@ -15,7 +15,7 @@ namespace {
 
 TEST(TableWarmup, AddressGuessAgreesWithTheParityChecks) {
     QTemporaryDir dir;
-    Station station(256, dir.path().toStdString() + "/");
+    testsupport::DecoderParts parts(256, dir.path().toStdString() + "/");
     struct Case {
         const char* name;
         RawFrame frame;
@@ -35,9 +35,9 @@ TEST(TableWarmup, AddressGuessAgreesWithTheParityChecks) {
         {"DF18 position", WithParity(FrameFromHex("903C658638B9860A7C5C6A000000"), 0), true},
     };
     for (const Case& c : cases) {
-        station.intake.getnextframe(c.frame);
-        station.decoder.Decode();
-        EXPECT_EQ(likelyAddress(c.frame), station.decoder.context().address) << c.name;
+        parts.intake.getnextframe(c.frame);
+        parts.decoder.Decode();
+        EXPECT_EQ(likelyAddress(c.frame), parts.decoder.context().address) << c.name;
         EXPECT_EQ(carriesPosition(c.frame), c.position) << c.name;
     }
     // A status frame and an extended-length message name no address to load.
