@@ -2,13 +2,10 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +15,7 @@
 #include <functional>
 
 #include "ui/AircraftGrid.h"
+#include "ui/LineList.h"
 #include "ui/MapWidget.h"
 #include "ui/MenuBinder.h"
 #include "ui/TableForm.h"
@@ -25,31 +23,6 @@
 
 namespace aerotrace {
 namespace {
-
-// A read-only list of lines that reports a click (a press and release without dragging a
-// selection is enough: the list has nothing else to do with clicks).
-class ClickList : public QPlainTextEdit {
-  public:
-    ClickList(std::function<void()> onClick, QWidget* parent)
-        : QPlainTextEdit(parent), onClick_(std::move(onClick)) {
-        setReadOnly(true);
-        setLineWrapMode(QPlainTextEdit::NoWrap);
-        setUndoRedoEnabled(false);
-        QFont font(QStringLiteral("Courier New"));
-        font.setStyleHint(QFont::TypeWriter);
-        font.setPixelSize(11);
-        setFont(font);
-    }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QPlainTextEdit::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && onClick_) onClick_();
-    }
-
-  private:
-    std::function<void()> onClick_;
-};
 
 // A label that runs an action when clicked (the U-signal and U-ref readings).
 class ClickLabel : public QLabel {
@@ -152,11 +125,13 @@ void MainWindow::buildPanel(QWidget* central) {
         [this] { station_.cycle.activePlanes = station_.cycle.make_Table(); }, panel1_);
     stringGrid1_->setObjectName(QStringLiteral("StringGrid1"));
     memo1Title_ = new QLabel(QStringLiteral("RAW-data and Info"), panel1_);
-    memo1_ = new ClickList([this] { Memo1Click(); }, panel1_);
+    memo1_ = new LineList(panel1_);
     memo1_->setObjectName(QStringLiteral("Memo1"));
+    connect(memo1_, &LineList::clicked, this, [this] { Memo1Click(); });
     memo2Title_ = new QLabel(QStringLiteral("decoded data"), panel1_);
-    memo2_ = new ClickList([this] { Memo2Click(); }, panel1_);
+    memo2_ = new LineList(panel1_);
     memo2_->setObjectName(QStringLiteral("Memo2"));
+    connect(memo2_, &LineList::clicked, this, [this] { Memo2Click(); });
     label8_ = new QLabel(panel1_);
     label5_ = new QLabel(panel1_);
     label1_ = new QLabel(panel1_);
@@ -328,61 +303,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-// Lines for one list control. A few lines show at once; lines that come in a flood
-// (thousands a second from a busy decoder) are gathered and added together a few times a
-// second, since the control lays out its text anew for every addition.
-class ListFeed : public QObject {
-  public:
-    static constexpr int kGatherMs = 100;
-    static constexpr int kAtOnce = 8;  // lines shown one by one in each gathering period
-
-    ListFeed(QPlainTextEdit* view, QObject* parent) : QObject(parent), view_(view) {
-        flush_.setSingleShot(true);
-        flush_.setInterval(kGatherMs);
-        connect(&flush_, &QTimer::timeout, this, [this] { flush(); });
-        sinceFlush_.start();
-    }
-    void add(std::string_view line) {
-        if (sinceFlush_.elapsed() >= kGatherMs) {
-            sinceFlush_.restart();
-            single_ = 0;
-        }
-        if (pending_.isEmpty() && single_ < kAtOnce) {
-            ++single_;
-            view_->appendPlainText(QString::fromLatin1(line.data(), qsizetype(line.size())));
-            return;
-        }
-        if (!pending_.isEmpty()) pending_ += QLatin1Char('\n');
-        pending_ += QString::fromLatin1(line.data(), qsizetype(line.size()));
-        if (!flush_.isActive()) flush_.start();
-    }
-    void clear() {
-        pending_.clear();
-        view_->clear();
-    }
-    void flush() {
-        flush_.stop();
-        if (pending_.isEmpty()) return;
-        view_->appendPlainText(pending_);
-        pending_.clear();
-    }
-
-  private:
-    QPlainTextEdit* view_;
-    QString pending_;
-    QTimer flush_;
-    QElapsedTimer sinceFlush_;
-    int single_ = 0;  // lines shown at once in this gathering period
-};
-
-void MainWindow::bindList(MessageList& list, QPlainTextEdit* view) {
+void MainWindow::bindList(MessageList& list, LineList* view) {
     // The control holds the lines; the station's list only counts them for its clearing.
-    for (const std::string& line : list.lines())
-        view->appendPlainText(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    for (const std::string& line : list.lines()) view->appendLine(line);
     list.setKeepLines(false);
-    auto* feed = new ListFeed(view, this);
-    list.setListener([feed](std::string_view line) { feed->add(line); });
-    list.setClearListener([feed] { feed->clear(); });
+    list.setListener([view](std::string_view line) { view->appendLine(line); });
+    list.setClearListener([view] { view->clear(); });
 }
 
 void MainWindow::Memo1Click() {

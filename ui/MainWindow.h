@@ -10,7 +10,6 @@
 #include "station/Station.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QButtonGroup;
 class QGroupBox;
@@ -23,6 +22,7 @@ namespace aerotrace {
 class AircraftGrid;
 class AircraftTableModel;
 class AircraftTables;
+class LineList;
 class MenuBinder;
 class TTableForm;
 class THeartBeatForm;
@@ -37,8 +37,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
     Station& station() { return station_; }
 
-    QPlainTextEdit* memo1() const { return memo1_; }
-    QPlainTextEdit* memo2() const { return memo2_; }
+    LineList* memo1() const { return memo1_; }
+    LineList* memo2() const { return memo2_; }
     AircraftGrid* aircraftList() const { return stringGrid1_; }
     QWidget* mapArea() const { return image1_; }
     QWidget* panel() const { return panel1_; }
@@ -66,7 +66,7 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void bindList(MessageList& list, QPlainTextEdit* view);
+    void bindList(MessageList& list, LineList* view);
     void buildPanel(QWidget* central);
     void buildStatusBar();
     void buildMenus();
@@ -84,8 +84,8 @@ class MainWindow : public QMainWindow {
     QWidget* image1_ = nullptr;  // the map
     QWidget* panel1_ = nullptr;
     AircraftGrid* stringGrid1_ = nullptr;
-    QPlainTextEdit* memo1_ = nullptr;
-    QPlainTextEdit* memo2_ = nullptr;
+    LineList* memo1_ = nullptr;
+    LineList* memo2_ = nullptr;
     QLabel *memo1Title_ = nullptr, *memo2Title_ = nullptr;
     QLabel *label8_ = nullptr, *label5_ = nullptr, *label1_ = nullptr, *timeLabel_ = nullptr;
     QLabel *label2_ = nullptr, *label4_ = nullptr, *label3_ = nullptr, *label6_ = nullptr;

@@ -3,18 +3,18 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
 #include "station/Station.h"
+#include "ui/LineList.h"
 #include "ui/MainWindow.h"
 
 namespace aerotrace::test {
 namespace {
 
-void click(QPlainTextEdit* list) {
+void click(LineList* list) {
     const QPointF at(5, 5);
     QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

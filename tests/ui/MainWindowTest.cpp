@@ -4,13 +4,13 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 
 #include "map/ViewOptionItems.h"
 #include "tests/ui/UiSupport.h"
 #include "ui/AircraftGrid.h"
+#include "ui/LineList.h"
 #include "ui/MainWindow.h"
 
 namespace aerotrace::test {

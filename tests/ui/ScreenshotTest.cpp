@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "intake/Replay.h"
 #include "map/StartupData.h"
 #include "tests/ui/UiSupport.h"
 #include "ui/AircraftGrid.h"
+#include "ui/LineList.h"
 #include "ui/TableForm.h"
 
 namespace aerotrace::test {
