@@ -160,7 +160,7 @@ TEST_F(IntakeFixture, DoubledEscapeInTheTagIsOneTagByte) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frameHex(frames[1]), kShort);
     EXPECT_NEAR((frames[1].time - frames[0].time) * kSecondsPerDay, (1703936 - 1) / 12e6, 1e-5);
-    EXPECT_EQ(station.counters.timeTagSeen, 2);
+    EXPECT_EQ(parts.counters.timeTagSeen, 2);
 }
 
 }  // namespace

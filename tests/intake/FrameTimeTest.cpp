@@ -55,14 +55,14 @@ class PairTiming : public IntakeFixture, public ::testing::WithParamInterface<Pa
   protected:
     void SetUp() override {
         IntakeFixture::SetUp();
-        station.options.decoderType = DecoderType::Beast;
-        station.options.beastBinaryFormat = GetParam().binary;
-        station.options.netBinary = GetParam().binary;
+        parts.options.decoderType = DecoderType::Beast;
+        parts.options.beastBinaryFormat = GetParam().binary;
+        parts.options.netBinary = GetParam().binary;
     }
     // One main cycle at `seconds` after the start in which `frame` arrives: the intake step
     // of the channel under test, then the decoder.
     void arrive(const frames::Frame& frame, double seconds) {
-        station.clock.set(start + seconds * kOneSecond);
+        parts.clock.set(start + seconds * kOneSecond);
         const std::string chunk =
             GetParam().binary ? binaryForm(frame, 100 + seconds) : textForm(frame);
         if (GetParam().network) {
@@ -71,7 +71,7 @@ class PairTiming : public IntakeFixture, public ::testing::WithParamInterface<Pa
         } else {
             intake.serialChunkArrived(chunk);
         }
-        station.decoder.Decode();
+        parts.decoder.Decode();
     }
 };
 
@@ -87,9 +87,9 @@ TEST_P(PairTiming, PairIsJudgedByTheArrivalOfItsOwnFrames) {
     arrive(frames::ExtendedSquitter(0x4840D6, 5, frames::IdentificationMe(4, 0, "KLM1023")),
            c.pairApart + c.nextAfter);
 
-    const int slot = station.planes.FindPlane(kAddress);
-    ASSERT_LT(slot, station.planes.capacity());
-    const PlaneRecord& p = station.planes[slot];
+    const int slot = parts.planes.FindPlane(kAddress);
+    ASSERT_LT(slot, parts.planes.capacity());
+    const PlaneRecord& p = parts.planes[slot];
     if (c.position) {
         EXPECT_NEAR(p.latitude, lat, 0.01);
         EXPECT_NEAR(p.longitude, lon, 0.01);

@@ -1,12 +1,13 @@
 #pragma once
-// A station with a fixed clock, and helpers to read what the intake pushed into the ring.
+// The decoding parts of a station with a fixed clock, and helpers to read what the intake
+// pushed into the ring.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 namespace aerotrace::testing {
 
@@ -34,17 +35,17 @@ inline std::string bytes(std::initializer_list<int> values) {
 class IntakeFixture : public ::testing::Test {
   protected:
     QTemporaryDir dir;
-    Station station{256, dir.path().toStdString() + "/"};
-    Intake& intake = station.intake;
+    testsupport::DecoderParts parts{256, dir.path().toStdString() + "/"};
+    Intake& intake = parts.intake;
     const DayTime start = makeDayTime(2026, 12, 21, 9, 5, 30);
 
-    void SetUp() override { station.clock.set(start); }
+    void SetUp() override { parts.clock.set(start); }
 
     // Every frame waiting in the ring, oldest first; the ring is empty afterwards.
     std::vector<RawFrame> drain() {
         std::vector<RawFrame> frames;
         RawFrame frame;
-        while (station.ring.take(frame)) frames.push_back(frame);
+        while (parts.ring.take(frame)) frames.push_back(frame);
         return frames;
     }
     std::vector<std::string> drainHex() {
@@ -56,12 +57,12 @@ class IntakeFixture : public ::testing::Test {
     TrxString buffer(std::string text) {
         TrxString rx;
         rx.text = std::move(text);
-        rx.rxTime = rx.prevTime = station.clock.now();
+        rx.rxTime = rx.prevTime = parts.clock.now();
         return rx;
     }
     int memoLinesStartingWith(std::string_view prefix) const {
         int n = 0;
-        for (const auto& line : station.memo1.lines()) n += line.starts_with(prefix) ? 1 : 0;
+        for (const auto& line : parts.memo1.lines()) n += line.starts_with(prefix) ? 1 : 0;
         return n;
     }
 };

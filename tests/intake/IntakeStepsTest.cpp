@@ -62,19 +62,19 @@ std::string expectedHex(int n) {
 class SerialStep : public IntakeFixture {};
 
 TEST_F(SerialStep, StampsTheArrivalAndLogsEachChunk) {
-    station.options.serialLogEnabled = true;
-    station.logs.StartUsbLog();
+    parts.options.serialLogEnabled = true;
+    parts.logs.StartUsbLog();
     intake.serialChunkArrived("");
     EXPECT_DOUBLE_EQ(intake.serialRx.rxTime, start);
     EXPECT_DOUBLE_EQ(intake.serialRx.prevTime, start);
 
-    station.clock.set(start + kOneSecond);
+    parts.clock.set(start + kOneSecond);
     intake.serialChunkArrived("*" + kShort + ";\r\n");
     EXPECT_DOUBLE_EQ(intake.serialRx.rxTime, start + kOneSecond);
     EXPECT_DOUBLE_EQ(intake.serialRx.prevTime, start);  // kept until the buffer is cleared
-    station.logs.StopUsbLog();
+    parts.logs.StopUsbLog();
 
-    std::ifstream in(station.logs.serialPath(), std::ios::binary);
+    std::ifstream in(parts.logs.serialPath(), std::ios::binary);
     std::stringstream log;
     log << in.rdbuf();
     EXPECT_TRUE(log.str().ends_with("\r\n>>*" + kShort + ";\r\n<<\r\n")) << log.str();
@@ -84,7 +84,7 @@ TEST_F(SerialStep, FrameArrivingInPiecesTakesTheTimeOfTheChunkThatCompletesIt) {
     const std::string stream = "*" + kLong + ";\r\n*" + kShort + ";\r\n";
     std::vector<DayTime> cutAt;
     for (std::size_t i = 0; i < stream.size(); i += 5) {
-        station.clock.set(start + double(i) * kCycle);
+        parts.clock.set(start + double(i) * kCycle);
         intake.serialChunkArrived(std::string_view(stream).substr(i, 5));
         for (const RawFrame& f : drain()) cutAt.push_back(f.time);
     }
@@ -115,10 +115,10 @@ class FormChoice : public IntakeFixture, public ::testing::WithParamInterface<Fo
 
 TEST_P(FormChoice, OptionsSelectTheForm) {
     const FormCase& c = GetParam();
-    station.options.decoderType = c.decoderType;
-    station.options.kestrelBinary = c.kestrelBinary;
-    station.options.beastBinaryFormat = c.beastBinaryFormat;
-    station.options.netBinary = c.netBinary;
+    parts.options.decoderType = c.decoderType;
+    parts.options.kestrelBinary = c.kestrelBinary;
+    parts.options.beastBinaryFormat = c.beastBinaryFormat;
+    parts.options.netBinary = c.netBinary;
     // One frame of each form, neither holding a byte the other form's cutter looks for.
     const std::string binary =
         bytes({0x1A, 0x32, 0, 0, 0, 0, 0, 1, 0x10, 0x02, 0xE1, 0x98, 0x38, 0x5F, 0x09, 0x1B});
@@ -163,9 +163,9 @@ class Burst : public IntakeFixture, public ::testing::WithParamInterface<BurstCa
   protected:
     void SetUp() override {
         IntakeFixture::SetUp();
-        station.options.decoderType = DecoderType::Beast;
-        station.options.beastBinaryFormat = GetParam().binary;
-        station.options.netBinary = GetParam().binary;
+        parts.options.decoderType = DecoderType::Beast;
+        parts.options.beastBinaryFormat = GetParam().binary;
+        parts.options.netBinary = GetParam().binary;
     }
     std::string makeBurst(std::size_t size, int& count) {
         std::string burst;
@@ -178,7 +178,7 @@ class Burst : public IntakeFixture, public ::testing::WithParamInterface<BurstCa
     }
     // One main cycle: the intake step, then the decoder empties the ring.
     CutResult cycle(std::string_view chunk, std::vector<RawFrame>& taken) {
-        station.clock.set(station.clock.now() + kCycle);
+        parts.clock.set(parts.clock.now() + kCycle);
         CutResult result;
         if (GetParam().network) {
             intake.netChunkArrived(chunk);
@@ -211,7 +211,7 @@ TEST_P(Burst, BurstOf50000BytesInOneReadLosesNoFrame) {
     ASSERT_EQ(taken.size(), std::size_t(count));
     for (int i = 0; i < count; ++i) ASSERT_EQ(frameHex(taken[i]), expectedHex(i + 1)) << i;
     // Nothing but the zero-time line of the binary form.
-    EXPECT_EQ(station.memo1.count(), GetParam().binary ? 1u : 0u);
+    EXPECT_EQ(parts.memo1.count(), GetParam().binary ? 1u : 0u);
     EXPECT_EQ(memoLinesStartingWith("###"), 0);
 }
 
@@ -273,7 +273,7 @@ TEST_P(Burst, LastingOverflowIsSaidWithItsTrueCountEveryTenSeconds) {
     };
     auto overflowLines = [&] {
         std::vector<std::string> lines;
-        for (const auto& line : station.memo1.lines())
+        for (const auto& line : parts.memo1.lines())
             if (line.starts_with("###")) lines.push_back(line);
         return lines;
     };
@@ -290,14 +290,14 @@ TEST_P(Burst, LastingOverflowIsSaidWithItsTrueCountEveryTenSeconds) {
     // overflow goes on.
     const int64_t all = rx().droppedBytes;
     EXPECT_EQ(all - first, 5 * int64_t(burst.size()));
-    station.clock.advanceSeconds(10);
+    parts.clock.advanceSeconds(10);
     std::vector<RawFrame> taken;
     cycle("", taken);
     const std::vector<std::string> lines = overflowLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], head + std::to_string(all - first) + " more bytes dropped (" +
                             std::to_string(all) + " in all)");
-    station.clock.advanceSeconds(60);
+    parts.clock.advanceSeconds(60);
     cycle("", taken);
     EXPECT_EQ(overflowLines().size(), 2u);  // nothing more was dropped
 }

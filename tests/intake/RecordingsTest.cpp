@@ -56,7 +56,7 @@ TEST_F(IntakeFixture, ReplayLinesCutIntoEveryFrameAtItsOwnLinesTime) {
     ASSERT_EQ(lines.size(), 486u);
     std::vector<RawFrame> frames;
     for (const ReplayLine& line : lines) {
-        station.clock.set(dayTimeFromUnixSeconds(line.unixSeconds));
+        parts.clock.set(dayTimeFromUnixSeconds(line.unixSeconds));
         intake.serialChunkArrived(line.frame);
         for (const RawFrame& f : drain()) frames.push_back(f);
     }
@@ -95,16 +95,16 @@ void PrintTo(const BeastCase& c, std::ostream* os) {
 class BeastCapture : public IntakeFixture, public ::testing::WithParamInterface<BeastCase> {};
 
 TEST_P(BeastCapture, CutsIntoExactlyItsFrames) {
-    station.options.decoderType = DecoderType::Beast;
-    station.options.beastBinaryFormat = true;
-    station.options.netBinary = true;
+    parts.options.decoderType = DecoderType::Beast;
+    parts.options.beastBinaryFormat = true;
+    parts.options.netBinary = true;
     const std::string capture = readFile("sample_beast.bin");
     ASSERT_EQ(capture.size(), 4218u);
 
     std::vector<RawFrame> frames;
     const std::size_t step = GetParam().chunkSize;
     for (std::size_t at = 0; at < capture.size(); at += step) {
-        station.clock.advanceSeconds(0.016);
+        parts.clock.advanceSeconds(0.016);
         const std::string_view chunk = std::string_view(capture).substr(at, step);
         if (GetParam().network) {
             intake.netChunkArrived(chunk);
@@ -137,7 +137,7 @@ TEST_P(BeastCapture, CutsIntoExactlyItsFrames) {
     EXPECT_EQ(perFormat, expected);
     EXPECT_EQ(frameHex(frames.front()), "20000CA8F70AA7");
     EXPECT_EQ(frameHex(frames.back()), "A80018A7CA380030A800001D4E3E");
-    EXPECT_EQ(station.counters.frameCount, 239);
+    EXPECT_EQ(parts.counters.frameCount, 239);
     EXPECT_EQ(memoLinesStartingWith("###"), 0);
 }
 

@@ -77,7 +77,7 @@ TEST_F(IntakeFixture, BrokenTaggedFrameStillSetsTheTagClock) {
     TrxString rx = buffer(kTag + "0123456789ABCDEF0123;" + std::string(20, 'x'));
     intake.Buffer2Frames(rx, false);
     EXPECT_NE(intake.zeroTime, 0);
-    EXPECT_EQ(station.counters.timeTagSeen, 1);
+    EXPECT_EQ(parts.counters.timeTagSeen, 1);
 }
 
 TEST_F(IntakeFixture, FrameEndingAtTheChunksEndWaitsWhateverFollowsInMemory) {
@@ -97,7 +97,7 @@ TEST_F(IntakeFixture, TagBrokenByALineEndSetsNoTagClock) {
     intake.cutFrames(rx, false, false);
     EXPECT_EQ(drainHex(), std::vector<std::string>{kShort});
     EXPECT_EQ(intake.zeroTime, 0);
-    EXPECT_EQ(station.counters.timeTagSeen, 0);
+    EXPECT_EQ(parts.counters.timeTagSeen, 0);
 }
 
 struct LoopCase {

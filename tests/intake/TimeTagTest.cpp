@@ -33,14 +33,14 @@ class TagPair : public IntakeFixture, public ::testing::WithParamInterface<TagPa
 
 TEST_P(TagPair, TagDifferenceIsTimeDifference) {
     const TagPairCase& c = GetParam();
-    station.options.tagClockHz = c.clockHz;
+    parts.options.tagClockHz = c.clockHz;
     TrxString rx = buffer("@" + c.firstTag + kShort + ";\r\n@" + c.secondTag + kShort + ";\r\n");
     intake.flushFrames(rx, false, false);
     const std::vector<RawFrame> frames = drain();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_DOUBLE_EQ(frames[0].time, start);  // the first tag sets the zero time
     EXPECT_NEAR(seconds(frames[1].time - frames[0].time), c.secondsApart, 1e-5);
-    EXPECT_EQ(station.counters.timeTagSeen, 2);
+    EXPECT_EQ(parts.counters.timeTagSeen, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,7 @@ TEST_F(TimeTag, FirstTagInitiatesTheZeroTimeOnce) {
     EXPECT_DOUBLE_EQ(intake.TAG2Time(rx, tag(100)), start);
     EXPECT_NEAR(seconds(intake.zeroTime), seconds(start) - 100, 1e-4);
     EXPECT_NEAR(seconds(intake.TAG2Time(rx, tag(101))), seconds(start) + 1, 1e-4);
-    EXPECT_EQ(station.memo1.lines(),
+    EXPECT_EQ(parts.memo1.lines(),
               std::vector<std::string>{"initiate 0-time to 2026/12/21,09:03:50.000"});
     EXPECT_EQ(intake.zeroTimeCorrections, 0);
 }
@@ -80,35 +80,35 @@ TEST_F(TimeTag, TagMoreThanTwoSecondsAheadIsAdjusted) {
 
     EXPECT_DOUBLE_EQ(intake.TAG2Time(rx, tag(102.5)), start);
     EXPECT_EQ(intake.zeroTimeCorrections, 1);
-    EXPECT_EQ(station.memo1.lines().back(), "adjust 0-time to 09:03:47.500");
+    EXPECT_EQ(parts.memo1.lines().back(), "adjust 0-time to 09:03:47.500");
 }
 
 TEST_F(TimeTag, TagMoreThanTwoSecondsBeforeThePreviousArrivalIsFixed) {
     intake.TAG2Time(rx, tag(100));
     rx.rxTime = start + 10 * kOneSecond;  // prevTime stays at start
     EXPECT_NEAR(seconds(intake.TAG2Time(rx, tag(98.1))), seconds(start) - 1.9, 1e-4);
-    EXPECT_EQ(station.memo1.count(), 1u);
+    EXPECT_EQ(parts.memo1.count(), 1u);
 
     EXPECT_DOUBLE_EQ(intake.TAG2Time(rx, tag(97.5)), rx.rxTime);
     EXPECT_EQ(intake.zeroTimeCorrections, -1);
-    EXPECT_EQ(station.memo1.lines().back(), "time out of range, fixed");
+    EXPECT_EQ(parts.memo1.lines().back(), "time out of range, fixed");
 }
 
 TEST_F(TimeTag, GaugeShowsTheDeviationOnlyWhenSwitchedOn) {
     intake.TAG2Time(rx, tag(100));
     intake.TAG2Time(rx, tag(103));  // adjusted
-    EXPECT_EQ(station.status.timeGauge, 0);
-    EXPECT_EQ(station.status.timeKorrLabel, "");
+    EXPECT_EQ(parts.status.timeGauge, 0);
+    EXPECT_EQ(parts.status.timeKorrLabel, "");
 
-    station.options.showTimeGauge = true;
+    parts.options.showTimeGauge = true;
     intake.TAG2Time(rx, tag(102));  // 1 s behind the arrival: 50 fiftieths
-    EXPECT_EQ(station.status.timeGauge, 50);
+    EXPECT_EQ(parts.status.timeGauge, 50);
     rx.prevTime = 0;
     intake.TAG2Time(rx, tag(90));  // 13 s behind: the gauge stops at 3 s
-    EXPECT_EQ(station.status.timeGauge, 150);
+    EXPECT_EQ(parts.status.timeGauge, 150);
     intake.TAG2Time(rx, tag(110));  // ahead: adjusted, and the count shown
-    EXPECT_EQ(station.status.timeGauge, -150);
-    EXPECT_EQ(station.status.timeKorrLabel, "2");
+    EXPECT_EQ(parts.status.timeGauge, -150);
+    EXPECT_EQ(parts.status.timeKorrLabel, "2");
 }
 
 struct BadTagCase {
@@ -124,11 +124,11 @@ void PrintTo(const BadTagCase& c, std::ostream* os) {
 class BadTag : public IntakeFixture, public ::testing::WithParamInterface<BadTagCase> {};
 
 TEST_P(BadTag, FrameKeepsItsArrivalTimeAndTheErrorLogNamesTheHalf) {
-    station.options.errorLogEnabled = true;
-    station.logs.StartErrorLog();
+    parts.options.errorLogEnabled = true;
+    parts.logs.StartErrorLog();
     TrxString rx = buffer("@" + GetParam().tag + kShort + ";");
     intake.flushFrames(rx, false, false);
-    station.logs.StopErrorLog();
+    parts.logs.StopErrorLog();
 
     const std::vector<RawFrame> frames = drain();
     ASSERT_EQ(frames.size(), 1u);
@@ -136,7 +136,7 @@ TEST_P(BadTag, FrameKeepsItsArrivalTimeAndTheErrorLogNamesTheHalf) {
     EXPECT_DOUBLE_EQ(frames[0].time, start);
     EXPECT_EQ(intake.zeroTime, 0);
 
-    std::ifstream in(station.logs.errorPath(), std::ios::binary);
+    std::ifstream in(parts.logs.errorPath(), std::ios::binary);
     std::stringstream log;
     log << in.rdbuf();
     EXPECT_NE(log.str().find("\r\n09:05:30 : " + GetParam().errorLine + "\r\n"), std::string::npos)
@@ -171,7 +171,7 @@ TEST_F(TimeTag, BinaryFrameWithTagZeroKeepsItsArrivalTime) {
     ASSERT_EQ(frames.size(), 3u);
     for (const RawFrame& f : frames) EXPECT_DOUBLE_EQ(f.time, start);
     // Only the real tag set the zero time, and nothing was corrected.
-    EXPECT_EQ(station.counters.timeTagSeen, 1);
+    EXPECT_EQ(parts.counters.timeTagSeen, 1);
     EXPECT_EQ(intake.zeroTimeCorrections, 0);
-    EXPECT_EQ(station.memo1.count(), 1u);
+    EXPECT_EQ(parts.memo1.count(), 1u);
 }

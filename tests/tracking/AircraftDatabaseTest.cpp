@@ -13,7 +13,7 @@ namespace {
 
 class AircraftDatabaseTest : public StationTest {
   protected:
-    AircraftDatabase& db = station.airframes;
+    AircraftDatabase& db = parts.airframes;
 
     void load(const std::string& main, const std::string* additions = nullptr) {
         writeData("extra/icao24plus.txt", main);
@@ -39,7 +39,7 @@ TEST_F(AircraftDatabaseTest, LoaderReadsTheFieldsOfEachLine) {
         "4CA000");
     EXPECT_EQ(db.count(), 5);
     EXPECT_EQ(db.sortedEnd(), 5);
-    EXPECT_TRUE(station.memo1.contains("5 Aircrafts loaded"));
+    EXPECT_TRUE(parts.memo1.contains("5 Aircrafts loaded"));
 
     const AirframeRecord a = db.findairframe(0x3C6586);
     EXPECT_TRUE(a.found);
@@ -74,7 +74,7 @@ TEST_F(AircraftDatabaseTest, AdditionsWinOverTheMainFile) {
     load("3C0001 MAIN-1\tB738\r\n3C0002 MAIN-2\tB738\r\n3C0003 MAIN-3\tB738\r\n", &additions);
     EXPECT_EQ(db.count(), 7);
     EXPECT_EQ(db.sortedEnd(), 4);
-    EXPECT_TRUE(station.memo1.contains("7 Aircrafts loaded"));
+    EXPECT_TRUE(parts.memo1.contains("7 Aircrafts loaded"));
     EXPECT_EQ(registrationOf(0x3C0001), "MAIN-1");
     EXPECT_EQ(registrationOf(0x3C0002), "ADD-2");  // the first of the tail in file order
     EXPECT_EQ(registrationOf(0x3C0003), "ADD-3");
@@ -114,16 +114,16 @@ TEST_F(AircraftDatabaseTest, MissingMainFileIsReportedAndEmptiesNothingElse) {
     db.LoadJets(false);
     const std::string path = folder() + "extra/icao24plus.txt";
     EXPECT_EQ(messageBox.warnings, std::vector<std::string>{"Datei " + path + " nicht auffindbar"});
-    EXPECT_TRUE(station.memo1.contains("###load error: " + path));
+    EXPECT_TRUE(parts.memo1.contains("###load error: " + path));
     EXPECT_EQ(registrationOf(0x3C0001), "KEPT");
 }
 
 TEST_F(AircraftDatabaseTest, MissingAdditionsFileIsPassedOverSilently) {
     writeData("extra/icao24plus.txt", "3C0001 MAIN\r\n");
     db.LoadJets(false);
-    const std::size_t memoLines = station.memo1.count();
+    const std::size_t memoLines = parts.memo1.count();
     db.LoadJets(true);
-    EXPECT_EQ(station.memo1.count(), memoLines);
+    EXPECT_EQ(parts.memo1.count(), memoLines);
     EXPECT_TRUE(messageBox.warnings.empty());
     EXPECT_EQ(db.count(), 1);
 }
@@ -155,7 +155,7 @@ TEST_F(AircraftDatabaseTest, BlockLinesGiveAddressRanges) {
               "Bits 1-0 after\t1010-0101\r\n");
     db.Loadicao24();
     EXPECT_EQ(db.blockCount(), 8);
-    EXPECT_TRUE(station.memo1.contains("8 AA24-areas loaded"));
+    EXPECT_TRUE(parts.memo1.contains("8 AA24-areas loaded"));
     const struct {
         uint32_t address;
         const char* country;
@@ -176,7 +176,7 @@ TEST_F(AircraftDatabaseTest, BuiltInCountriesWithoutABlockFile) {
     db.Loadicao24();
     const std::string path = folder() + "extra/state_icao24.txt";
     EXPECT_EQ(messageBox.warnings, std::vector<std::string>{"Datei " + path + " nicht auffindbar"});
-    EXPECT_TRUE(station.memo1.contains("###load error: " + path));
+    EXPECT_TRUE(parts.memo1.contains("###load error: " + path));
     const struct {
         uint32_t address;
         const char* country;
@@ -259,15 +259,15 @@ TEST_F(AircraftDatabaseTest, SeenLogLinesByteForByte) {
     db.reportseen(0x3C6586, "D-AIBA", "A319", "Airbus A319-112", '>', "");
     EXPECT_FALSE(dataExists("log"));  // the log is off by default
 
-    station.options.logDetected = true;
+    parts.options.logDetected = true;
     db.reportseen(0x3C6586, "D-AIBA", "A319", "Airbus A319-112", '>', "");
-    station.clock.advanceSeconds(83);
+    parts.clock.advanceSeconds(83);
     db.reportseen(0x3C6586, "D-AIBA", "A319", "Airbus A319-112", '<', "DLH4AB  ");
     EXPECT_EQ(readData("log/airframesseen-260504.txt"),
               "3C6586\tD-AIBA\tA319\tAirbus A319-112\t> 10:00:00\t\r\n"
               "3C6586\tD-AIBA\tA319\tAirbus A319-112\t< 10:01:23\tDLH4AB  \r\n");
 
-    station.clock.set(makeDayTime(2026, 5, 5, 0, 0, 1));
+    parts.clock.set(makeDayTime(2026, 5, 5, 0, 0, 1));
     db.reportseen(0x00AB12, "#South Africa", "", "", '>', "");
     EXPECT_EQ(readData("log/airframesseen-260505.txt"),
               "00AB12\t#South Africa\t\t\t> 00:00:01\t\r\n");
@@ -277,24 +277,24 @@ TEST_F(AircraftDatabaseTest, SelectLogTakesEachAircraftOncePerDay) {
     db.reportselect(0x3C6586, "D-AIBA", "A319", "Airbus A319-112");
     EXPECT_FALSE(dataExists("log"));  // the log is off by default
 
-    station.options.logSelected = true;
+    parts.options.logSelected = true;
     db.reportselect(0x3C6586, "D-AIBA", "A319", "Airbus A319-112");
-    station.clock.advanceSeconds(5);
+    parts.clock.advanceSeconds(5);
     db.reportselect(0x3C6586, "D-AIBA", "A319", "Airbus A319-112");
     db.reportselect(0xA0B1C2, "#USA       ", "", "");
     EXPECT_EQ(readData("log/airframesselect-260504.txt"),
               "3C6586\tD-AIBA\tA319\tAirbus A319-112\t10:00:00\r\n"
               "A0B1C2\t#USA       \t\t\t10:00:05\r\n");
 
-    station.clock.set(makeDayTime(2026, 5, 5, 8, 0, 0));
+    parts.clock.set(makeDayTime(2026, 5, 5, 8, 0, 0));
     db.reportselect(0x3C6586, "D-AIBA", "A319", "Airbus A319-112");
     EXPECT_EQ(readData("log/airframesselect-260505.txt"),
               "3C6586\tD-AIBA\tA319\tAirbus A319-112\t08:00:00\r\n");
 }
 
 TEST_F(AircraftDatabaseTest, RecordFileThatCannotBeWrittenThrows) {
-    station.options.logDetected = true;
-    station.options.logSelected = true;
+    parts.options.logDetected = true;
+    parts.options.logSelected = true;
     blockFolder("extra");
     blockFolder("log");
     const std::function<void()> reports[] = {

@@ -23,25 +23,25 @@ class NewAircraftRecorder : public WatchListOutlet, public DecodedDataServerOutl
 
 class PlaneTableTest : public StationTest {
   protected:
-    PlaneTable& planes = station.planes;
+    PlaneTable& planes = parts.planes;
     NewAircraftRecorder recorder;
 
     void SetUp() override {
         StationTest::SetUp();
-        station.outlets.watchList = &recorder;
-        station.planes.decodedServer = &recorder;
+        parts.outlets.watchList = &recorder;
+        parts.planes.decodedServer = &recorder;
     }
 
     void loadDatabase(const std::string& lines) {
         writeData("extra/icao24plus.txt", lines);
-        station.airframes.LoadJets(false);
+        parts.airframes.LoadJets(false);
     }
     // The table refresh of one slot after the aircraft stayed silent for the given time.
     int ageAfterSilence(int slot, double seconds) {
-        planes[slot].lastSeen = station.clock.now() - seconds * kOneSecond;
+        planes[slot].lastSeen = parts.clock.now() - seconds * kOneSecond;
         return planes.AgeAircraft(slot);
     }
-    void dropSlot(int slot) { ageAfterSilence(slot, station.options.dropSeconds + 1); }
+    void dropSlot(int slot) { ageAfterSilence(slot, parts.options.dropSeconds + 1); }
     void fill(int count, uint32_t firstAddress = 0x3C0000) {
         for (int i = 0; i < count; ++i) ASSERT_EQ(planes.NewPlane(firstAddress + uint32_t(i)), i);
     }
@@ -90,14 +90,14 @@ TEST_F(PlaneTableTest, NewPlaneInitialisesAReusedSlotAndTellsTheOutlets) {
     dropSlot(slot);
     ASSERT_FALSE(p.used);
 
-    station.clock.advanceSeconds(60);
+    parts.clock.advanceSeconds(60);
     ASSERT_EQ(planes.NewPlane(0x4840D6), slot);
     EXPECT_TRUE(p.used);
     EXPECT_FALSE(p.stale);
     EXPECT_TRUE(p.airborne);
     EXPECT_EQ(p.address, 0x4840D6u);
-    EXPECT_EQ(p.firstSeen, station.clock.now());
-    EXPECT_EQ(p.lastSeen, station.clock.now());
+    EXPECT_EQ(p.firstSeen, parts.clock.now());
+    EXPECT_EQ(p.lastSeen, parts.clock.now());
     EXPECT_EQ(p.lastPositionTime, 0);
     EXPECT_EQ(p.cprLatEven, 0);
     EXPECT_EQ(p.cprLonOdd, 0);
@@ -126,9 +126,9 @@ TEST_F(PlaneTableTest, NewPlaneInitialisesAReusedSlotAndTellsTheOutlets) {
 
 TEST_F(PlaneTableTest, FindPlaneRefreshesLastSeen) {
     const int slot = planes.NewPlane(0x3C6586);
-    station.clock.advanceSeconds(7);
+    parts.clock.advanceSeconds(7);
     EXPECT_EQ(planes.FindPlane(0x3C6586), slot);
-    EXPECT_EQ(planes[slot].lastSeen, station.clock.now());
+    EXPECT_EQ(planes[slot].lastSeen, parts.clock.now());
     EXPECT_EQ(planes.FindPlane(0x3C6587), 256);
 }
 
@@ -264,7 +264,7 @@ TEST_F(PlaneTableTest, AFrameAfterSilenceClearsStaleAtTheNextRefresh) {
 }
 
 TEST_F(PlaneTableTest, DropsOnlyAfterMoreThanDropSeconds) {
-    clickDropAircraft(station.options, 0);  // "after 20 s"
+    clickDropAircraft(parts.options, 0);  // "after 20 s"
     fill(2);
     EXPECT_EQ(ageAfterSilence(0, 20), 20);
     EXPECT_TRUE(planes[0].used);
@@ -272,34 +272,34 @@ TEST_F(PlaneTableTest, DropsOnlyAfterMoreThanDropSeconds) {
     EXPECT_FALSE(planes[0].used);
     EXPECT_EQ(planes.FindPlane(0x3C0000), 256);
 
-    station.options.dropSeconds = 0;  // never
+    parts.options.dropSeconds = 0;  // never
     ageAfterSilence(1, 100000);
     EXPECT_TRUE(planes[1].used);
 }
 
 TEST_F(PlaneTableTest, DroppingThePickedAircraftEndsItsSelection) {
     fill(3);
-    station.selection.pickedSlot = 1;
-    station.selection.selectionHold = 30;
-    station.selection.mapSelected = 2;
+    parts.selection.pickedSlot = 1;
+    parts.selection.selectionHold = 30;
+    parts.selection.mapSelected = 2;
     dropSlot(0);
-    EXPECT_EQ(station.selection.selectionHold, 30);
-    EXPECT_EQ(station.selection.mapSelected, 2);
+    EXPECT_EQ(parts.selection.selectionHold, 30);
+    EXPECT_EQ(parts.selection.mapSelected, 2);
     dropSlot(1);
-    EXPECT_EQ(station.selection.selectionHold, 0);
-    EXPECT_EQ(station.selection.mapSelected, 2);
+    EXPECT_EQ(parts.selection.selectionHold, 0);
+    EXPECT_EQ(parts.selection.mapSelected, 2);
     dropSlot(2);
-    EXPECT_EQ(station.selection.mapSelected, -1);
+    EXPECT_EQ(parts.selection.mapSelected, -1);
 }
 
 TEST_F(PlaneTableTest, SeenLogRecordsArrivalAndDrop) {
     loadDatabase("3C6586 D-AIBA\tA319\tAirbus A319-112\r\n");
-    station.options.logDetected = true;
+    parts.options.logDetected = true;
     planes.NewPlane(0x3C6586);
     planes.NewPlane(0xAB1234);
     planes[0].ident = "DLH4AB  ";
     planes[1].ident = "N123";
-    station.clock.advanceSeconds(301);
+    parts.clock.advanceSeconds(301);
     planes.AgeAircraft(1);
     planes.AgeAircraft(0);
     EXPECT_EQ(readData("log/airframesseen-260504.txt"),
@@ -310,7 +310,7 @@ TEST_F(PlaneTableTest, SeenLogRecordsArrivalAndDrop) {
 }
 
 TEST_F(PlaneTableTest, FailingSeenLogStillCompletesTheNewAircraft) {
-    station.options.logDetected = true;
+    parts.options.logDetected = true;
     blockFolder("log");
     EXPECT_THROW(planes.NewPlane(0x3C6586), std::runtime_error);
     EXPECT_EQ(planes.FindPlane(0x3C6586), 0);
@@ -320,7 +320,7 @@ TEST_F(PlaneTableTest, FailingSeenLogStillCompletesTheNewAircraft) {
 }
 
 TEST_F(PlaneTableTest, FailingUnknownListStillAnnouncesTheAircraft) {
-    station.options.logDetected = true;
+    parts.options.logDetected = true;
     blockFolder("extra");
     EXPECT_THROW(planes.NewPlane(0x3C6586), std::runtime_error);
     EXPECT_EQ(planes.FindPlane(0x3C6586), 0);
@@ -331,15 +331,15 @@ TEST_F(PlaneTableTest, FailingUnknownListStillAnnouncesTheAircraft) {
 
 TEST_F(PlaneTableTest, FailingSeenLogStillCompletesTheDrop) {
     fill(3);
-    station.selection.pickedSlot = 2;
-    station.selection.selectionHold = 30;
-    station.options.logDetected = true;
+    parts.selection.pickedSlot = 2;
+    parts.selection.selectionHold = 30;
+    parts.options.logDetected = true;
     blockFolder("log");
     EXPECT_THROW(dropSlot(2), std::runtime_error);
     EXPECT_FALSE(planes[2].used);
     EXPECT_EQ(planes.maxSlot(), 1);
-    EXPECT_EQ(station.selection.selectionHold, 0);
-    station.options.logDetected = false;
+    EXPECT_EQ(parts.selection.selectionHold, 0);
+    parts.options.logDetected = false;
     EXPECT_EQ(planes.NewPlane(0x4840D6), 2);
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 using namespace aerotrace;
 
@@ -42,8 +42,8 @@ class Digest {
 
 // One line per used slot: the run's second, slot, address, newest index and the digest of
 // the points.
-void snapshot(const Station& station, int second, std::vector<std::string>& lines) {
-    const PlaneTable& planes = station.planes;
+void snapshot(const testsupport::DecoderParts& parts, int second, std::vector<std::string>& lines) {
+    const PlaneTable& planes = parts.planes;
     for (int slot = 0; slot <= planes.maxSlot(); ++slot) {
         const PlaneRecord& p = planes[slot];
         if (!p.used) continue;
@@ -56,17 +56,17 @@ void snapshot(const Station& station, int second, std::vector<std::string>& line
     }
 }
 
-std::vector<std::string> replayRun(Station& station) {
+std::vector<std::string> replayRun(testsupport::DecoderParts& parts) {
     std::vector<std::string> lines;
     std::ifstream in(kData + "tracks_run.rec");
     EXPECT_TRUE(in) << "recording missing";
-    station.options.dropSeconds = 20;
+    parts.options.dropSeconds = 20;
     double start = -1, lastAged = 0;
     int nextSnapshot = 0;
     std::string line;
     auto ageAll = [&] {
-        for (int slot = station.planes.maxSlot(); slot >= 0; --slot)
-            if (station.planes[slot].used) station.planes.AgeAircraft(slot);
+        for (int slot = parts.planes.maxSlot(); slot >= 0; --slot)
+            if (parts.planes[slot].used) parts.planes.AgeAircraft(slot);
     };
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -75,23 +75,23 @@ std::vector<std::string> replayRun(Station& station) {
         if (!(fields >> unixSeconds >> hex) || hex.size() != 30) continue;  // "*" 28 ";"
         if (start < 0) start = unixSeconds;
         const double at = unixSeconds - start;
-        station.clock.set(dayTimeFromUnixSeconds(unixSeconds));
+        parts.clock.set(dayTimeFromUnixSeconds(unixSeconds));
         // The table refresh ages every aircraft about once a second.
         if (at - lastAged >= 1) {
             ageAll();
             lastAged = at;
         }
-        if (at >= nextSnapshot) snapshot(station, nextSnapshot, lines), nextSnapshot += 5;
+        if (at >= nextSnapshot) snapshot(parts, nextSnapshot, lines), nextSnapshot += 5;
         RawFrame raw;
         for (int i = 0; i < 14; ++i)
             raw.data[i] = uint8_t(std::stoi(hex.substr(1 + 2 * std::size_t(i), 2), nullptr, 16));
-        raw.time = station.clock.now();
-        station.intake.getnextframe(raw);
-        station.decoder.Decode();
+        raw.time = parts.clock.now();
+        parts.intake.getnextframe(raw);
+        parts.decoder.Decode();
     }
-    snapshot(station, nextSnapshot, lines);
+    snapshot(parts, nextSnapshot, lines);
     int compressions = 0;
-    for (const std::string& text : station.memo1.lines())
+    for (const std::string& text : parts.memo1.lines())
         if (text.starts_with("Compress Track ")) ++compressions;
     lines.push_back("compressed " + std::to_string(compressions));
     return lines;
@@ -101,10 +101,10 @@ std::vector<std::string> replayRun(Station& station) {
 
 TEST(TrackContents, RecordedRunKeepsTheTracksPointForPoint) {
     QTemporaryDir dir;
-    Station station(256, dir.path().toStdString() + "/");
-    station.view.NewReceiverPosition(51.0 * 3.14159265358979323846 / 180,
-                                     6.0 * 3.14159265358979323846 / 180);
-    const std::vector<std::string> got = replayRun(station);
+    testsupport::DecoderParts parts(256, dir.path().toStdString() + "/");
+    parts.view.NewReceiverPosition(51.0 * 3.14159265358979323846 / 180,
+                                   6.0 * 3.14159265358979323846 / 180);
+    const std::vector<std::string> got = replayRun(parts);
 
     std::vector<std::string> expected;
     std::ifstream in(kData + "tracks_run.expected");

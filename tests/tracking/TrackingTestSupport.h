@@ -1,6 +1,6 @@
 #pragma once
-// A station in a temporary program folder, with helpers to lay down data files and read
-// record files back byte for byte.
+// The decoding parts of a station in a temporary program folder, with helpers to lay down
+// data files and read record files back byte for byte.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 
 namespace aerotrace::testing {
 
@@ -36,16 +36,16 @@ class RecordingMessageBox : public MessageBoxOutlet {
 class StationTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
-    Station station{256, dir.path().toStdString() + "/"};
+    testsupport::DecoderParts parts{256, dir.path().toStdString() + "/"};
     RecordingMessageBox messageBox;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        station.clock.set(makeDayTime(2026, 5, 4, 10, 0, 0));
-        station.outlets.messageBox = &messageBox;
+        parts.clock.set(makeDayTime(2026, 5, 4, 10, 0, 0));
+        parts.outlets.messageBox = &messageBox;
     }
 
-    std::string folder() const { return station.programFolder; }
+    std::string folder() const { return parts.programFolder; }
     void writeData(const std::string& relative, const std::string& content) {
         writeFile(folder() + relative, content);
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "station/Station.h"
+#include "tests/support/DecoderParts.h"
 #include "tracking/Tracks.h"
 
 using namespace aerotrace;
@@ -17,18 +17,18 @@ constexpr DayTime kMinute = 60 * kOneSecond;
 class TracksTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
-    Station station{256, dir.path().toStdString() + "/"};
-    Tracks& tracks = station.tracks;
+    testsupport::DecoderParts parts{256, dir.path().toStdString() + "/"};
+    Tracks& tracks = parts.tracks;
     const DayTime now = makeDayTime(2026, 12, 21, 12, 0, 0);
 
     void SetUp() override {
-        station.clock.set(now);
-        station.view.NewReceiverPosition(50 * kDeg, 8 * kDeg);
+        parts.clock.set(now);
+        parts.view.NewReceiverPosition(50 * kDeg, 8 * kDeg);
     }
 
     // An aircraft in slot 1 at (lat, lon) degrees whose position came `age` ago.
     PlaneRecord& aircraftAt(double lat, double lon, DayTime age = 0) {
-        PlaneRecord& p = station.planes[1];
+        PlaneRecord& p = parts.planes[1];
         p.used = true;
         p.latitude = lat;
         p.longitude = lon;
@@ -42,7 +42,7 @@ class TracksTest : public ::testing::Test {
 // --- Tracks ---------------------------------------------------------------------------------
 
 TEST_F(TracksTest, PointsGoToTheTrackInRadiansWithAltitudeAndTime) {
-    PlaneRecord& p = station.planes[3];
+    PlaneRecord& p = parts.planes[3];
     p.used = true;
     tracks.AppendTrackPoint(3, 51.0, 6.0, 35000, now);  // the display centre
     ASSERT_EQ(p.trackLast, 0);
@@ -58,16 +58,16 @@ TEST_F(TracksTest, PointsGoToTheTrackInRadiansWithAltitudeAndTime) {
 }
 
 TEST_F(TracksTest, FullTrackIsThinnedToEverySecondPoint) {
-    PlaneRecord& p = station.planes[3];
+    PlaneRecord& p = parts.planes[3];
     p.used = true;
     // The altitude of each point is its number, so the thinning can be read back.
     for (int i = 0; i < 512; ++i) tracks.AppendTrackPoint(3, 50 + i * 0.001, 8, i, now);
     EXPECT_EQ(p.trackLast, 511);
-    EXPECT_FALSE(station.memo1.contains("Compress Track 3"));
+    EXPECT_FALSE(parts.memo1.contains("Compress Track 3"));
 
     tracks.AppendTrackPoint(3, 51, 8, 9999, now);  // the 513th
     EXPECT_EQ(p.trackLast, 256);
-    EXPECT_TRUE(station.memo1.contains("Compress Track 3"));
+    EXPECT_TRUE(parts.memo1.contains("Compress Track 3"));
     for (int i = 0; i <= 255; ++i) ASSERT_EQ(p.track[i].altitude(), 2 * i) << i;
     EXPECT_EQ(p.track[256].altitude(), 9999);
 
@@ -82,8 +82,8 @@ TEST_F(TracksTest, FullTrackIsThinnedToEverySecondPoint) {
 }
 
 TEST_F(TracksTest, DroppedAircraftGiveTheirTrackMemoryBackForTheNextOnes) {
-    station.options.dropSeconds = 20;
-    PlaneTable& planes = station.planes;
+    parts.options.dropSeconds = 20;
+    PlaneTable& planes = parts.planes;
     // Three full tables in a row: the track memory of one lasts only if the dropped give
     // theirs back.
     for (int generation = 0; generation < 3; ++generation) {
@@ -104,7 +104,7 @@ TEST_F(TracksTest, DroppedAircraftGiveTheirTrackMemoryBackForTheNextOnes) {
         EXPECT_EQ(planes[0].track[343].altitude(), 599);
         EXPECT_EQ(planes.trackBlocksInUse(), planes.capacity());
 
-        station.clock.advanceSeconds(21);
+        parts.clock.advanceSeconds(21);
         for (int i = planes.maxSlot(); i >= 0; --i) planes.AgeAircraft(i);
         EXPECT_EQ(planes.trackBlocksInUse(), 0);
         EXPECT_EQ(planes[5].trackLast, -1);
@@ -112,10 +112,10 @@ TEST_F(TracksTest, DroppedAircraftGiveTheirTrackMemoryBackForTheNextOnes) {
 }
 
 TEST_F(TracksTest, SlotsOutsideTheTableAreIgnored) {
-    const auto lines = station.memo1.addedTotal();
+    const auto lines = parts.memo1.addedTotal();
     tracks.AppendTrackPoint(-1, 50, 8, 0, now);
     tracks.AppendTrackPoint(256, 50, 8, 0, now);
-    EXPECT_EQ(station.memo1.addedTotal(), lines);
+    EXPECT_EQ(parts.memo1.addedTotal(), lines);
 }
 
 // --- Prediction -----------------------------------------------------------------------------
@@ -201,7 +201,7 @@ TEST_F(TracksTest, DistanceAndBearingFromTheReceiver) {
         {-18.0, 178.5, -16.9, -179.9, 210, 55, 10},
     };
     for (const Case& c : cases) {
-        station.view.NewReceiverPosition(c.receiverLat * kDeg, c.receiverLon * kDeg);
+        parts.view.NewReceiverPosition(c.receiverLat * kDeg, c.receiverLon * kDeg);
         PlaneRecord& p = aircraftAt(c.lat, c.lon);
         tracks.guesposition();
         EXPECT_NEAR(p.distance, c.km, c.kmTolerance) << c.lat << " " << c.lon;
@@ -233,7 +233,7 @@ TEST_F(TracksTest, SectorsAndBandsOfTheRangeTables) {
 }
 
 TEST_F(TracksTest, RangeTablesKeepTheFarthestAndNearestPerSectorAndBand) {
-    station.view.options.maximumRange = true;
+    parts.view.options.maximumRange = true;
     PlaneRecord& p = aircraftAt(51, 8);  // 111 km due north, sector 0
     p.positionQuality = 2;
     p.altitude = 35000;
@@ -269,7 +269,7 @@ TEST_F(TracksTest, RangeTablesStayWithoutTheRangeItemOrWithLowTrust) {
     PlaneRecord& p = aircraftAt(51, 8);
     p.positionQuality = 5;
     tracks.guesposition();  // "maximum Range" unchecked
-    station.view.options.maximumRange = true;
+    parts.view.options.maximumRange = true;
     p.positionQuality = 1;
     tracks.guesposition();
     for (int i = 0; i < kRangeEntries; ++i) {
@@ -280,7 +280,7 @@ TEST_F(TracksTest, RangeTablesStayWithoutTheRangeItemOrWithLowTrust) {
 }
 
 TEST_F(TracksTest, RangePointsAreProjectedWithThePass) {
-    station.view.options.maximumRange = true;
+    parts.view.options.maximumRange = true;
     PlaneRecord& p = aircraftAt(51, 6);  // the display centre
     p.positionQuality = 3;
     tracks.guesposition();
@@ -288,8 +288,8 @@ TEST_F(TracksTest, RangePointsAreProjectedWithThePass) {
         tracks.range.maximum[RangeStats::entryIndex(RangeStats::sectorOf(p.bearing), 0)];
     EXPECT_TRUE(max.point.visible);
     EXPECT_EQ(max.point.x, 0);
-    station.view.setCenter(0, 0);
-    station.view.move();
+    parts.view.setCenter(0, 0);
+    parts.view.move();
     EXPECT_FALSE(max.point.visible);
     EXPECT_FALSE(tracks.range.minimum[0].point.visible);
 }
