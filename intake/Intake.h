@@ -81,6 +81,10 @@ class Intake {
     // waited): stamps the arrival times, logs the chunk to the serial-input log, appends it
     // to serialRx and cuts frames.
     CutResult serialChunkArrived(std::string_view chunk);
+    // One line of a recording, without its line end, as the decoder sent it: what
+    // serialChunkArrived gives for the line and a CR LF, but a line that is one whole text
+    // frame goes into the ring without passing through the buffer.
+    CutResult serialLineArrived(std::string_view line);
     // The RAW-data client's read event: appends what the socket delivered to netIn, which
     // keeps at most kBufferLimit bytes (the newest).
     void netChunkArrived(std::string_view chunk);
@@ -138,6 +142,9 @@ class Intake {
     // Appends a chunk to rx and cuts.
     CutResult appendAndCut(TrxString& rx, std::string_view chunk, bool binary, bool fromNetwork);
     bool ringFull() const;
+    // serialLineArrived's way for a line that is one whole frame and finds the buffer
+    // holding no start of one; false (nothing done) for any other line.
+    bool takeFrameLine(std::string_view line);
     // Drops the oldest bytes of text past kBufferLimit, counting them in rx. The first drop
     // is said at once; what follows is said with its true count at most every
     // kDropReportSeconds, so a lasting overflow neither floods Memo1 nor goes unsaid.
@@ -147,6 +154,7 @@ class Intake {
     IntakeParts parts_;
     RawFrame frame_;           // the frame being cut, reused
     std::string listingLine_;  // the Memo1 listing of a stored frame, reused
+    std::string lineChunk_;    // a recorded line with its line end, reused
 };
 
 }  // namespace aerotrace

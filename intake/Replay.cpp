@@ -22,8 +22,15 @@ constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr std::size_t kSummedWholeDigits = 15;
 constexpr std::size_t kSummedFractionDigits = 17;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+// Sums the digits from p on as one decimal number (wrapping past 19 digits); the first
+// character that is no digit, or end.
+const char* sumDigits(const char* p, const char* end, uint64_t& sum) {
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) break;
+        sum = sum * 10 + digit;
+    }
+    return p;
 }
 
 }  // namespace
@@ -34,16 +41,19 @@ ReplayLine splitReplayLine(std::string_view line) {
     out.chunk = line;
 
     // The time: digits, optionally a point and more digits, then exactly one blank.
-    std::size_t i = 0;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
     uint64_t whole = 0, fraction = 0;
-    for (; i < line.size() && isDigit(line[i]); ++i) whole = whole * 10 + uint64_t(line[i] - '0');
-    const std::size_t integerDigits = i;
+    const char* p = sumDigits(begin, end, whole);
+    const std::size_t integerDigits = std::size_t(p - begin);
     std::size_t fractionDigits = 0;
-    if (i < line.size() && line[i] == '.') {
-        for (++i; i < line.size() && isDigit(line[i]); ++i, ++fractionDigits)
-            fraction = fraction * 10 + uint64_t(line[i] - '0');
+    if (p != end && *p == '.') {
+        const char* const fractionBegin = p + 1;
+        p = sumDigits(fractionBegin, end, fraction);
+        fractionDigits = std::size_t(p - fractionBegin);
     }
-    if (integerDigits == 0 || i >= line.size() || line[i] != ' ') return out;
+    const std::size_t i = std::size_t(p - begin);
+    if (integerDigits == 0 || p == end || *p != ' ') return out;
 
     out.chunk = line.substr(i + 1);
     double seconds = 0;
@@ -293,12 +303,10 @@ bool Replay::Workoff() {
             if (pending_.unixSeconds + shift_ > position_) break;
             setClock(pending_.unixSeconds + shift_);
         }
-        feed_.assign(pending_.chunk);
-        feed_ += "\r\n";
-        bytes += feed_.size();
+        bytes += pending_.chunk.size() + 2;  // with the line end the decoder sent
         fed = true;
         ++linesFed_;
-        const bool ringFull = intake.serialChunkArrived(feed_) == CutResult::RingFull;
+        const bool ringFull = intake.serialLineArrived(pending_.chunk) == CutResult::RingFull;
         readPending();
         if (ringFull) return true;
     }

@@ -135,7 +135,6 @@ class Replay : public SerialSourceOutlet {
     int64_t linesThisPass_ = 0;
     int64_t linesFed_ = 0;
 
-    std::string feed_;  // the chunk with its line end, reused
     bool badTimeReported_ = false;
     int64_t skippedReported_ = 0;
 };

@@ -3,6 +3,7 @@
 //
 //   aerotrace-decode [--binary] [--home DIR] [--log FILE] [FILE|-]
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -22,12 +23,16 @@ using namespace aerotrace;
 
 namespace {
 
-// Cuts a chunk; decodes whenever the ring fills, so a burst never overflows it.
-void cut(Station& station, std::string_view chunk) {
-    while (station.intake.serialChunkArrived(chunk) == CutResult::RingFull) {
+// Decodes whenever the ring fills, so a burst never overflows it.
+void cutWhileFull(Station& station, CutResult result) {
+    while (result == CutResult::RingFull) {
         station.decoder.Decode();
-        chunk = {};
+        result = station.intake.serialChunkArrived({});
     }
+}
+
+void cut(Station& station, std::string_view chunk) {
+    cutWhileFull(station, station.intake.serialChunkArrived(chunk));
 }
 
 void feed(Station& station, std::string_view chunk) {
@@ -48,8 +53,6 @@ void finish(Station& station) {
 // stretch of the recording together, at the time of the last of them.
 void decodeText(Station& station, ReplayFileReader& reader) {
     constexpr DayTime kCycle = MainCycle::kIntervalMs / 1000.0 * kOneSecond;
-    std::string chunk;
-    chunk.reserve(ReplayFileReader::kMaxLineBytes + 2);
     int64_t wallBlock = -1;
     DayTime cycleStart = 0;
     bool badTimeReported = false;
@@ -73,9 +76,7 @@ void decodeText(Station& station, ReplayFileReader& reader) {
             badTimeReported = true;
             station.memo1.add("### replay: a time out of range is taken as no time");
         }
-        chunk.assign(line.chunk);
-        chunk += "\r\n";
-        cut(station, chunk);
+        cutWhileFull(station, station.intake.serialLineArrived(line.chunk));
     }
     station.decoder.Decode();
 }
@@ -101,6 +102,16 @@ void decodeBinary(Station& station, int fd) {
             if (newest > station.clock.now()) station.clock.set(newest);
         }
     }
+}
+
+// A recording read from a file is decoded in one go: its lines leave in large writes. From
+// a pipe or a terminal the frames come as a peer sends them, and the lines leave as the
+// standard buffering of the output lets them.
+void bufferOutputForFile(int fd) {
+    struct stat input {};
+    if (::fstat(fd, &input) != 0 || !S_ISREG(input.st_mode)) return;
+    static char buffer[1 << 20];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
 // One line to a stream that only this thread writes.
@@ -135,6 +146,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    bufferOutputForFile(fd);
 
     const std::string home =
         options.home.empty()
