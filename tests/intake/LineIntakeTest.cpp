@@ -45,7 +45,7 @@ class LineIntake : public ::testing::TestWithParam<LineCase> {
 
     // The line through serialLineArrived, or with its line end through serialChunkArrived.
     IntakeState run(const LineCase& c, bool asLine, int framesWaiting = 0) {
-        Station station(256, dir.path().toStdString() + "/");
+        testsupport::DecoderParts station(256, dir.path().toStdString() + "/");
         station.clock.set(start);
         Intake& intake = station.intake;
         RawFrame filler;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineIntakeLog, SerialLogHoldsTheLineWithItsLineEnd) {
     QTemporaryDir dir;
-    Station station(256, dir.path().toStdString() + "/");
+    testsupport::DecoderParts station(256, dir.path().toStdString() + "/");
     station.options.serialLogEnabled = true;
     station.logs.StartUsbLog();
     ASSERT_TRUE(station.logs.serialOn());
