@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -175,6 +176,16 @@ void LineList::measureFont() {
     const QFontMetrics metrics = fontMetrics();
     rowHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
+    rawFont_ = QRawFont::fromFont(font());
+    QString all;
+    for (int c = 0; c < 256; ++c) all += QChar(c);
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(all);
+    const QList<QPointF> advances = rawFont_.advancesForGlyphIndexes(glyphs);
+    for (int c = 0; c < 256; ++c) {
+        const bool printable = c >= 0x20 && c != 0x7F && glyphs.size() == 256;
+        glyphOf_[c] = printable ? glyphs[c] : 0;
+        advanceOf_[c] = printable ? advances[c].x() : 0;
+    }
     textWidthStale_ = !widestLine_.empty();
 }
 
@@ -198,8 +209,30 @@ void LineList::paintEvent(QPaintEvent* event) {
         const bool selected = row >= selFrom && row <= selTo && selFrom >= 0;
         if (selected) painter.fillRect(0, y, width, rowHeight_, colours.highlight());
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(x, y + ascent_, line(row));
+        const std::string_view text = ring_.at(std::size_t(row));
+        if (!drawGlyphs(painter, x, y + ascent_, text))
+            painter.drawText(x, y + ascent_, latin1(text));
     }
+}
+
+bool LineList::drawGlyphs(QPainter& painter, int x, int baseline, std::string_view text) {
+    if (!rawFont_.isValid()) return false;
+    QVarLengthArray<quint32, 256> glyphs;
+    QVarLengthArray<QPointF, 256> positions;
+    qreal at = 0;
+    for (const char c : text) {
+        const std::uint32_t glyph = glyphOf_[std::uint8_t(c)];
+        if (glyph == 0) return false;
+        glyphs.append(glyph);
+        positions.append(QPointF(at, 0));
+        at += advanceOf_[std::uint8_t(c)];
+    }
+    if (glyphs.isEmpty()) return true;
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setRawData(glyphs.constData(), positions.constData(), int(glyphs.size()));
+    painter.drawGlyphRun(QPointF(x, baseline), run);
+    return true;
 }
 
 void LineList::resizeEvent(QResizeEvent* event) {

@@ -6,11 +6,14 @@
 // menu).
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QRawFont>
 #include <QTimer>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QPainter;
 
 namespace aerotrace {
 
@@ -43,6 +46,9 @@ class LineList : public QAbstractScrollArea {
   public:
     // The most lines the list holds; the station clears a list once it has shown this many.
     static constexpr std::size_t kDefaultCapacity = 20000;
+    // The view follows the lines at most this often (ms), however fast lines come: painting
+    // text costs far more than keeping it.
+    static constexpr int kRefreshMs = 100;
 
     explicit LineList(QWidget* parent = nullptr, std::size_t capacity = kDefaultCapacity);
 
@@ -78,13 +84,14 @@ class LineList : public QAbstractScrollArea {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    // The scroll bars follow the lines at most this often, however fast lines come.
-    static constexpr int kRefreshMs = 40;
     static constexpr int kMargin = 4;  // around the text, as a text editor's page margin
 
     void scheduleRefresh();
     void refresh();
     void measureFont();
+    // Draws a row from the font's glyphs of its 8-bit characters, without the text layout a
+    // string drawing runs; false when a character has no glyph in the font.
+    bool drawGlyphs(QPainter& painter, int x, int baseline, std::string_view text);
     int topOffset() const;  // of the top row in the viewport
     // The line number under a point of the viewport, clamped to the lines there are.
     std::uint64_t numberAt(int y) const;
@@ -96,6 +103,9 @@ class LineList : public QAbstractScrollArea {
     QElapsedTimer sinceRefresh_;
     std::uint64_t firstNumberShown_ = 0;  // the ring's first number at the last refresh
 
+    QRawFont rawFont_;
+    std::uint32_t glyphOf_[256] = {};  // the glyph of each 8-bit character, 0 for none
+    qreal advanceOf_[256] = {};
     int rowHeight_ = 1;
     int ascent_ = 0;
     int textWidth_ = 0;  // the widest line's width in pixels

@@ -59,7 +59,7 @@ struct ShownList {
         for (int i = from; i < to; ++i) list.appendLine(numbered(i));
     }
     // Lets the list catch up with what was added.
-    void settle() { QTest::qWait(60); }
+    void settle() { QTest::qWait(LineList::kRefreshMs + 50); }
     std::string topLine() const { return list.line(list.firstVisibleRow()).toStdString(); }
     LineList list;
 };
@@ -91,7 +91,7 @@ TEST(LineList, LinesFromBeforeItWasShownEndAtTheNewest) {
     list.resize(300, 100);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    QTest::qWait(60);
+    QTest::qWait(LineList::kRefreshMs + 50);
     EXPECT_EQ(list.firstVisibleRow() + list.rowsInView(), 50);
 }
 
