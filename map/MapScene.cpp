@@ -37,6 +37,13 @@ void MapScene::zeichne(bool rebuildStatic) {
     }
     // Out of memory for the picture: nothing to draw on; the next drawing tries again.
     if (picture_.isNull()) throw std::runtime_error("no memory for the map picture");
+    // With no aircraft now and none at the last drawing, on the same static layer, the
+    // picture would come out as it is: nothing is drawn and the widget is not painted again.
+    const bool bare = noAircraft();
+    if (bare && bareDrawn_ && !rebuildStatic && cacheValid_ &&
+        (tracksValid_ || !view.options.aircraft))
+        return;
+    bareDrawn_ = false;
     // The picture is drawn in place: a failed drawing shows at the next one that succeeds.
     if (rebuildStatic || !cacheValid_) {
         {
@@ -62,7 +69,16 @@ void MapScene::zeichne(bool rebuildStatic) {
         if (view.options.aircraft) drawAircraftLayer(p);
         drawTextOverlay(p);
     }
+    bareDrawn_ = bare;
     if (drawn) drawn();
+}
+
+bool MapScene::noAircraft() const {
+    const PlaneTable& planes = station_.planes;
+    const int highest = std::min(planes.maxSlot(), planes.capacity() - 1);
+    for (int slot = 0; slot <= highest; ++slot)
+        if (planes[slot].used) return false;
+    return true;
 }
 
 // --- Static layer ----------------------------------------------------------------------------

@@ -62,6 +62,8 @@ class MapScene : public MapOutlet {
     void drawAirports(ScenePainter& p);
     void drawReceiver(ScenePainter& p);
 
+    // No slot is used: nothing goes on top of the static layer.
+    bool noAircraft() const;
     // Whether a slot's track is on the track layer: used, not hidden, with a track.
     bool trackShown(const PlaneRecord& plane) const;
     // Brings the track layer up to date: draws what the tracks gained since the last drawing,
@@ -79,6 +81,7 @@ class MapScene : public MapOutlet {
     QImage staticCache_;
     bool cacheValid_ = false;
     int staticRebuilds_ = 0;
+    bool bareDrawn_ = false;  // the picture is the static layer alone, with no aircraft on it
 
     // The static layer with every shown track on it.
     QImage trackCache_;

@@ -84,6 +84,34 @@ TEST_F(SceneAircraftTest, TracksGrowBetweenRedrawsAndVanishWithTheirAircraft) {
     EXPECT_GT(scene.trackRebuilds(), rebuilds);
 }
 
+// An empty sky is drawn once: redraws that would give the same picture leave the widget
+// alone, while the first aircraft, its going and a changed static layer are drawn.
+TEST_F(SceneAircraftTest, EmptySkyIsNotDrawnAgainUntilSomethingChanges) {
+    options.symbol = SymbolMode::Circle;
+    int drawings = 0;
+    scene.drawn = [&] { ++drawings; };
+    render();
+    view.repaintPPI(false, false);
+    view.repaintPPI(false, false);
+    EXPECT_EQ(drawings, 1);
+
+    const int slot = addAircraft(0x3C000C, {{50, 7.0, 20000}, {50, 7.3, 20000}});
+    const QPoint middle = (pixelOf(50, 7.0) + pixelOf(50, 7.3)) / 2;
+    view.repaintPPI(false, false);
+    EXPECT_EQ(drawings, 2);
+    EXPECT_EQ(bgrAt(middle), station.planes[slot].colour);
+
+    station.planes[slot].used = false;
+    view.repaintPPI(false, false);
+    view.repaintPPI(false, false);
+    EXPECT_EQ(drawings, 3);
+    EXPECT_EQ(bgrAt(middle), options.colours.background);
+
+    options.rangeRings = true;
+    view.repaintPPI(false, true);
+    EXPECT_EQ(drawings, 4);
+}
+
 TEST_F(SceneAircraftTest, AircraftSymbolIsTheIconOfItsHeadingAtItsPosition) {
     struct Case {
         double heading;
