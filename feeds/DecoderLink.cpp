@@ -47,6 +47,7 @@ void DecoderLink::setPort(std::unique_ptr<SerialPort> port) {
     if (port_) port_->close();
     port_ = std::move(port);
     port_->onLost = [this](std::string_view name) { portLost(name); };
+    port_->onReadable = [this] { station_.cycle.inputArrived(); };
 }
 
 bool DecoderLink::openPort() {
@@ -69,6 +70,10 @@ bool DecoderLink::Workoff() {
     const int64_t got = port_->read(readChunk_.data(), SerialPort::kReceiveBufferBytes);
     readChunk_.resize(static_cast<size_t>(got));
     return station_.intake.serialChunkArrived(readChunk_) == CutResult::RingFull;
+}
+
+bool DecoderLink::wakeOnArrival(bool on) {
+    return port_->notifyReadable(on);
 }
 
 bool DecoderLink::cycleTimerEnabled() const {

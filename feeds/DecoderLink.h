@@ -43,6 +43,8 @@ class DecoderLink final : public SerialSourceOutlet, public DecoderLinkOutlet {
     SerialPort& port() { return *port_; }
     // The serial intake step: what waits on the port goes to the intake.
     bool Workoff() override;
+    // While the cycle rests, bytes on the port wake it.
+    bool wakeOnArrival(bool on) override;
     // Replaces the system port (the main window keeps the default).
     void setPort(std::unique_ptr<SerialPort> port);
     // Opens the port with the current settings and the flow control of the chosen decoder.

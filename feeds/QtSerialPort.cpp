@@ -22,7 +22,8 @@ namespace {
 // it; the bytes go through its descriptor here. Left to itself, QSerialPort wakes the
 // program for every few hundred bytes a fast decoder sends, only to move them into its own
 // buffer; the main cycle reads every 16 ms anyway, so its read notifier stays off and the
-// descriptor is read when the link asks for bytes.
+// descriptor is read when the link asks for bytes. Only while the cycle rests does a
+// notifier of its own watch the descriptor, for the first byte that ends the rest.
 class QtSerialPort final : public SerialPort {
   public:
     QtSerialPort() {
@@ -65,12 +66,16 @@ class QtSerialPort final : public SerialPort {
         }
         descriptor_ = int(port_->handle());
         quietReads();
+        readable_ = std::make_unique<QSocketNotifier>(descriptor_, QSocketNotifier::Read);
+        readable_->setEnabled(false);
+        QObject::connect(readable_.get(), &QSocketNotifier::activated, [this] { arrived(); });
         lineCheck_.start();
         return true;
     }
 
     void close() override {
         lineCheck_.stop();
+        readable_.reset();
         if (port_ && port_->isOpen()) {
             clearBuffers();
             port_->close();
@@ -166,6 +171,18 @@ class QtSerialPort final : public SerialPort {
 
     std::string errorText() const override { return error_; }
 
+    bool notifyReadable(bool on) override {
+        if (!readable_ || !isOpen()) return false;
+        if (on == readable_->isEnabled()) return true;
+        readable_->setEnabled(on);
+        // A line that fails wakes the notifier too, so it stands in for the line check.
+        if (on)
+            lineCheck_.stop();
+        else
+            lineCheck_.start();
+        return true;
+    }
+
   private:
     // How often an open port is checked for a device that went away while nothing reads.
     static constexpr int kLineCheckMs = 500;
@@ -176,6 +193,15 @@ class QtSerialPort final : public SerialPort {
     void quietReads() {
         for (QSocketNotifier* notifier : port_->findChildren<QSocketNotifier*>())
             if (notifier->type() == QSocketNotifier::Read) notifier->setEnabled(false);
+    }
+
+    // Bytes came, or the line failed: told once, and read by the cycle. A failed line is
+    // reported here, as the line check would have.
+    void arrived() {
+        readable_->setEnabled(false);
+        if (!lineCheck_.isActive()) lineCheck_.start();
+        if (!lineAlive()) return;
+        if (onReadable) onReadable();
     }
 
     // Waits up to ms for the line to become readable or writable; false on time-out or when
@@ -214,6 +240,8 @@ class QtSerialPort final : public SerialPort {
         if (lostReported_) return;
         lostReported_ = true;
         lineCheck_.stop();
+        // Not deleted here: this may run inside its own signal.
+        if (readable_) readable_->setEnabled(false);
         if (port_->isOpen()) port_->close();
         descriptor_ = -1;
         // The system's text is of no help here (a hang-up leaves a stale error number).
@@ -222,6 +250,7 @@ class QtSerialPort final : public SerialPort {
 
     std::unique_ptr<QSerialPort> port_;
     int descriptor_ = -1;
+    std::unique_ptr<QSocketNotifier> readable_;  // on only while the cycle rests
     QTimer lineCheck_;
     std::string name_;  // as opened: a name or a path
     std::string error_;

@@ -50,6 +50,12 @@ class SerialPort {
 
     virtual std::string errorText() const = 0;
 
+    // While the program has nothing to do: on, onReadable is called once when bytes arrive
+    // (or the line fails); off, it is not. False when the port cannot tell, and it must be
+    // read on a period instead.
+    virtual bool notifyReadable(bool /*on*/) { return false; }
+    std::function<void()> onReadable;
+
     // Called once with the port's name when an open port fails under the program (the USB
     // cable pulled); the port is already closed then.
     std::function<void(std::string_view portName)> onLost;

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "intake/MainCycle.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace aerotrace::test {
 namespace {
@@ -120,6 +121,34 @@ TEST(LinkRun, PulledCableIsReportedAndThePortClosed) {
     ls.link().disconnect();
     ls.link().connect();
     EXPECT_EQ(ls.box.warnings.size(), 1u);
+}
+
+// With the decoder silent the cycle rests on its own timer; a frame after a long silence ends
+// the rest at once instead of waiting for the next duty.
+TEST(LinkRun, FrameAfterASilenceEndsTheRest) {
+    RawPty pty;
+    LinkStation ls(pty.portPath());
+    ls.link().chooseDecoder(DecoderChoice::Beast);
+    ls.link().connect();
+    ASSERT_TRUE(ls.link().cycleTimerEnabled());
+    MainCycle& cycle = ls.station->cycle;
+    testsupport::runEventsFor(1500);
+    const int64_t silent = cycle.cyclesRun;
+    EXPECT_LT(silent, 20);  // about 90 cycles passed, a few of them with duties
+
+    // Sent just after a wake, with the next duty at least 15 cycles away.
+    int64_t woken = cycle.cyclesRun;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            if (cycle.cyclesRun == woken) return false;
+            woken = cycle.cyclesRun;
+            return cycle.resting() && cycle.cyclesUntilDue() >= 15;
+        },
+        5000));
+    const int before = cycle.ticks.statTick;  // counts every cycle, left out or not
+    pty.send("*8D4840D6202CC371C32CE0576098;\r\n");
+    ASSERT_TRUE(testsupport::waitFor([&] { return ls.station->counters.frameCount == 1; }, 3000));
+    EXPECT_LE(cycle.ticks.statTick - before, 5);
 }
 
 // A remote station on loopback that sends one DF11 frame every time it is asked.

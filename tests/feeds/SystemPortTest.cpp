@@ -52,3 +52,34 @@ TEST(SystemPort, DeviceGoneWhileNothingReadsIsReportedOnce) {
     EXPECT_FALSE(port->isOpen());
     EXPECT_EQ(port->bytesWaiting(), 0);
 }
+
+// While the program rests the port is not read: it tells of the first bytes after a silence,
+// and a device that goes away meanwhile is still reported, once.
+TEST(SystemPort, AtRestArrivingBytesAndAHangUpAreTold) {
+    for (const bool hangUp : {false, true}) {
+        SCOPED_TRACE(hangUp ? "hang-up" : "bytes");
+        RawPty pty;
+        auto port = openOn(pty);
+        int told = 0, lost = 0;
+        port->onReadable = [&] { ++told; };
+        port->onLost = [&](std::string_view) { ++lost; };
+        ASSERT_TRUE(port->notifyReadable(true));
+        testsupport::runEventsFor(700);  // longer than the line check's period
+        EXPECT_EQ(told, 0);
+
+        if (hangUp) {
+            pty.hangUp();
+            EXPECT_TRUE(testsupport::waitFor([&] { return lost > 0; }, 3000));
+            EXPECT_FALSE(port->isOpen());
+            EXPECT_FALSE(port->notifyReadable(true));
+        } else {
+            pty.send("*8D4840D6202CC371C32CE0576098;\r\n");
+            EXPECT_TRUE(testsupport::waitFor([&] { return told > 0; }, 3000));
+        }
+        // Told once: the bytes wait for the reader, who asks again when it rests again.
+        testsupport::runEventsFor(100);
+        EXPECT_EQ(told, hangUp ? 0 : 1);
+        EXPECT_EQ(lost, hangUp ? 1 : 0);
+        EXPECT_EQ(port->bytesWaiting(), hangUp ? 0 : 32);
+    }
+}
