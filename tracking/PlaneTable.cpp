@@ -302,13 +302,13 @@ void PlaneTable::drop(int slot) {
 }
 
 void clickDropAircraft(StationOptions& options, int choice) {
-    if (choice < 0 || choice >= int(kDropAircraftItems.size())) return;
-    options.dropSeconds = kDropAircraftItems[std::size_t(choice)].seconds;
+    if (choice < 0 || choice >= int(kDropAircraftSeconds.size())) return;
+    options.dropSeconds = kDropAircraftSeconds[std::size_t(choice)];
 }
 
 int checkedDropAircraft(const StationOptions& options) {
-    for (std::size_t i = 0; i < kDropAircraftItems.size(); ++i)
-        if (kDropAircraftItems[i].seconds == options.dropSeconds) return int(i);
+    for (std::size_t i = 0; i < kDropAircraftSeconds.size(); ++i)
+        if (kDropAircraftSeconds[i] == options.dropSeconds) return int(i);
     return -1;
 }
 

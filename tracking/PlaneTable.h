@@ -121,27 +121,9 @@ class PlaneTable {
     int indexShift_ = 0;
 };
 
-// Config menu "drop Aircraft": radio items that set dropSeconds, hint "time from the last
-// received data until the aircraft data will be erased".
-struct DropAircraftItem {
-    const char* item;  // the menu item
-    const char* caption;
-    const char* settingsKey;  // flag in the settings file
-    int seconds;
-};
-inline constexpr std::array<DropAircraftItem, 6> kDropAircraftItems = {{
-    {"after20s1", "after 20 s", "AircraftDrop20s", 20},
-    {"after1min1", "after 1 min", "AircraftDrop1min", 60},
-    {"after5min1", "after 5 min", "AircraftDrop5min", 300},
-    {"after30min1", "after 30 min", "AircraftDrop30min", 1800},
-    {"after1hour1", "after 1 hour", "AircraftDrop1hour", 3600},
-    {"never1", "after 10 houres", "AircraftDrop10houre", 36000},
-}};
-inline constexpr const char* kDropAircraftHint =
-    "time from the last received data until the aircraft data will be erased";
-inline constexpr const char* kHideAfter20sCaption = "hide it after 20 sec";
-inline constexpr const char* kHideAfter20sHint =
-    "don't show aircraft without replay during the last 20 seconds ";
+// The choices of "drop Aircraft", in menu order: the seconds from the last received data
+// until the aircraft's data is erased.
+inline constexpr std::array<int, 6> kDropAircraftSeconds = {20, 60, 300, 1800, 3600, 36000};
 
 // The click on item `choice` (0..5) of "drop Aircraft": checks it, so sets dropSeconds.
 // Other numbers change nothing.

@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <array>
 #include <map>
 
 #include "map/ViewOptionItems.h"
 #include "station/Station.h"
+#include "tracking/PlaneTable.h"
 #include "ui/MenuBinder.h"
 
 namespace aerotrace {
@@ -29,6 +31,24 @@ QColor toQColor(uint32_t bgr) {
 uint32_t toBgr(const QColor& c) {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
+
+// Config menu "drop Aircraft": one radio item per entry of kDropAircraftSeconds, in its order.
+struct DropAircraftItem {
+    const char* item;  // the menu item
+    const char* caption;
+};
+constexpr std::array<DropAircraftItem, kDropAircraftSeconds.size()> kDropAircraftItems = {{
+    {"after20s1", "after 20 s"},
+    {"after1min1", "after 1 min"},
+    {"after5min1", "after 5 min"},
+    {"after30min1", "after 30 min"},
+    {"after1hour1", "after 1 hour"},
+    {"never1", "after 10 houres"},
+}};
+constexpr const char* kDropAircraftHint =
+    "time from the last received data until the aircraft data will be erased";
+constexpr const char* kHideAfter20sHint =
+    "don't show aircraft without replay during the last 20 seconds ";
 
 }  // namespace
 
