@@ -70,23 +70,19 @@ struct MapViewTexts {
     int backgroundButtonImage = 12;
 };
 
-// The main window's layout for a window size. Offsets are in pixels; "above" counts from the
-// bottom edge of the window or the panel.
-struct MainWindowLayout {
-    int windowWidth = 1280;  // kept at least 1280 x 800
-    int windowHeight = 800;
-    int imageWidth = 633;  // the map image and the drawing surfaces
-    int imageHeight = 663;
-    bool panelVisible = true;  // Panel1, hidden while maximised
-    int panelRightMargin = 15;
-    int panelHeight = 663;
-    int panelLabelTops[3] = {614, 630, 646};  // 49, 33 and 17 above the panel bottom
-    int decodedListTop = 478;                 // 185 above the panel bottom
-    int aircraftListHeight = 327;             // panel - 336 with the decoded list, else - 192
-    int trackBarTop = 698;                    // TrackBar1 and Label2: 102 above the bottom
-    int label4Top = 705;                      // 95 above the bottom
-    int progressBarTop = 710;                 // 90 above the bottom
-    int progressBarRightMargin = 340;
+// The map area of a main window of a size: the part of the window's geometry that the view
+// needs without a window (the settings file sizes the map before the window exists, and a run
+// without a window draws at this size). The window places its other parts around it.
+struct MapArea {
+    static constexpr int kMinWindowWidth = 1280;
+    static constexpr int kMinWindowHeight = 800;
+    static constexpr int kWidthBesideMap = 647;  // the side panel and the margins
+    static constexpr int kWidthBesideMaximisedMap = 24;
+    static constexpr int kHeightBesideMap = 137;  // the bars and the row below the map
+    int windowWidth = kMinWindowWidth;            // kept at least the minimum
+    int windowHeight = kMinWindowHeight;
+    int width = kMinWindowWidth - kWidthBesideMap;  // the map image and the drawing surfaces
+    int height = kMinWindowHeight - kHeightBesideMap;
 };
 
 class MapView {
@@ -113,7 +109,7 @@ class MapView {
     BackgroundAnchor tileAnchor;  // the tile background picture
     BackgroundAnchor srtmAnchor;  // the SRTM background picture
     MapViewTexts texts;
-    MainWindowLayout layout;
+    MapArea mapArea;  // for the window size last given
 
     MapPoint ReceiverPosition;  // the receiver location, radians
     // Reloads the town file for the town-size choice (set by whoever owns the map lists).
@@ -181,12 +177,12 @@ class MapView {
     void NewReceiverPosition(double latitude, double longitude);
 
     // --- Window geometry ------------------------------------------------------------------------
+    // The main window took a size: the map area and the drawing surfaces follow it.
     void FormResize(int windowWidth, int windowHeight);
     // The map image took a new size (a widget in a layout): the drawing surfaces follow it.
     void setSurfaceSize(int width, int height);
     void Image1DblClick();  // toggles the maximised map (also ToolButton12)
-    static MainWindowLayout layoutFor(int windowWidth, int windowHeight, bool maximised,
-                                      bool decodedListVisible);
+    static MapArea mapAreaFor(int windowWidth, int windowHeight, bool maximised);
 
     // --- Menu items of the view
     // -------------------------------------------------------------------

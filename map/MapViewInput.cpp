@@ -143,31 +143,20 @@ void MapView::Image1MouseMove(int x, int y, bool leftHeld, bool rightHeld) {
 
 // --- Window geometry ------------------------------------------------------------------------
 
-MainWindowLayout MapView::layoutFor(int windowWidth, int windowHeight, bool maximised,
-                                    bool decodedListVisible) {
-    MainWindowLayout l;
-    l.windowWidth = std::max(windowWidth, 1280);
-    l.windowHeight = std::max(windowHeight, 800);
-    l.imageWidth = l.windowWidth - (maximised ? 24 : 647);
-    l.imageHeight = l.windowHeight - 137;
-    l.panelVisible = !maximised;
-    l.panelHeight = l.windowHeight - 137;
-    l.panelLabelTops[0] = l.panelHeight - 49;
-    l.panelLabelTops[1] = l.panelHeight - 33;
-    l.panelLabelTops[2] = l.panelHeight - 17;
-    l.decodedListTop = l.panelHeight - 185;
-    l.aircraftListHeight = l.panelHeight - (decodedListVisible ? 336 : 192);
-    l.trackBarTop = l.windowHeight - 102;
-    l.label4Top = l.windowHeight - 95;
-    l.progressBarTop = l.windowHeight - 90;
-    return l;
+MapArea MapView::mapAreaFor(int windowWidth, int windowHeight, bool maximised) {
+    MapArea a;
+    a.windowWidth = std::max(windowWidth, MapArea::kMinWindowWidth);
+    a.windowHeight = std::max(windowHeight, MapArea::kMinWindowHeight);
+    a.width =
+        a.windowWidth - (maximised ? MapArea::kWidthBesideMaximisedMap : MapArea::kWidthBesideMap);
+    a.height = a.windowHeight - MapArea::kHeightBesideMap;
+    return a;
 }
 
 void MapView::FormResize(int windowWidth, int windowHeight) {
-    layout = layoutFor(windowWidth, windowHeight, parts_.options.displayMaximised,
-                       parts_.options.decodedListVisible);
-    surfaceWidth = layout.imageWidth;
-    surfaceHeight = layout.imageHeight;
+    mapArea = mapAreaFor(windowWidth, windowHeight, parts_.options.displayMaximised);
+    surfaceWidth = mapArea.width;
+    surfaceHeight = mapArea.height;
     updateEastWestSpan();
     parts_.outlets.map->viewTextsChanged();
     repaintPPI(true, true);
@@ -188,7 +177,7 @@ void MapView::setSurfaceSize(int width, int height) {
 
 void MapView::Image1DblClick() {
     parts_.options.displayMaximised = !parts_.options.displayMaximised;
-    FormResize(layout.windowWidth, layout.windowHeight);
+    FormResize(mapArea.windowWidth, mapArea.windowHeight);
 }
 
 }  // namespace aerotrace

@@ -579,7 +579,7 @@ std::vector<InitKey> makeKeys() {
     keys.push_back({"FullScreen",
                     [](Station& s, const SettingLine& l) {
                         s.options.displayMaximised = initfile::flagValue(l.value);
-                        s.view.FormResize(s.view.layout.windowWidth, s.view.layout.windowHeight);
+                        s.view.FormResize(s.view.mapArea.windowWidth, s.view.mapArea.windowHeight);
                     },
                     [](Station& s) {
                         return lineOf("FullScreen", initfile::flagText(s.options.displayMaximised));

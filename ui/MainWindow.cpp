@@ -16,6 +16,7 @@
 
 #include "ui/AircraftGrid.h"
 #include "ui/LineList.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/MapWidget.h"
 #include "ui/MenuBinder.h"
 #include "ui/TableForm.h"
@@ -62,8 +63,8 @@ constexpr int kRefreshMs = 200;  // the labels follow the core's texts this ofte
 MainWindow::MainWindow(Station& station, const QString& variantSuffix) : station_(station) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kProgramTitle) + variantSuffix);
-    setMinimumSize(1280, 800);
-    resize(1280, 800);
+    setMinimumSize(MapArea::kMinWindowWidth, MapArea::kMinWindowHeight);
+    resize(MapArea::kMinWindowWidth, MapArea::kMinWindowHeight);
 
     central_ = new QWidget(this);
     setCentralWidget(central_);
@@ -211,11 +212,12 @@ void MainWindow::FormResize() {
     // The layout counts the whole window; the menu, tool and status bars take their part of
     // the room it leaves below the map.
     view.FormResize(width(), height());
-    const MainWindowLayout& l = view.layout;
+    const MainWindowLayout l = mainWindowLayout(
+        width(), height(), station_.options.displayMaximised, station_.options.decodedListVisible);
     const int map = l.imageWidth;
     image1_->setGeometry(kMapLeft, kMapTop, l.imageWidth, l.imageHeight);
     panel1_->setVisible(l.panelVisible);
-    const int panelLeft = width() - l.panelRightMargin - (647 - kMapLeft - 16);
+    const int panelLeft = width() - l.panelRightMargin - (MapArea::kWidthBesideMap - kMapLeft - 16);
     const int panelWidth = width() - l.panelRightMargin - panelLeft;
     panel1_->setGeometry(panelLeft, kMapTop, panelWidth, l.panelHeight);
 

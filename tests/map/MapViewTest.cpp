@@ -427,29 +427,21 @@ TEST_F(MapViewTest, RangeItemsSwitchTheRangeDisplayOn) {
 
 // --- Window geometry ------------------------------------------------------------------------
 
-TEST_F(MapViewTest, LayoutKeepsTheMinimumWindowAndSizesTheMap) {
+TEST_F(MapViewTest, WindowSizeKeepsTheMinimumAndSizesTheMap) {
     view.FormResize(1000, 600);
-    EXPECT_EQ(view.layout.windowWidth, 1280);
-    EXPECT_EQ(view.layout.windowHeight, 800);
+    EXPECT_EQ(view.mapArea.windowWidth, 1280);
+    EXPECT_EQ(view.mapArea.windowHeight, 800);
     EXPECT_EQ(view.surfaceWidth, 633);
     EXPECT_EQ(view.surfaceHeight, 663);
 
     view.FormResize(1920, 1080);
     EXPECT_EQ(view.surfaceWidth, 1273);
     EXPECT_EQ(view.surfaceHeight, 943);
-    EXPECT_EQ(view.layout.panelHeight, 943);
-    EXPECT_EQ(view.layout.aircraftListHeight, 943 - 336);
-    EXPECT_EQ(view.layout.trackBarTop, 1080 - 102);
     EXPECT_EQ(view.texts.label2, "E-W: 726 NM");  // 1273 / 100 * 57
 
     view.Image1DblClick();  // maximised
     EXPECT_TRUE(station.options.displayMaximised);
-    EXPECT_FALSE(view.layout.panelVisible);
     EXPECT_EQ(view.surfaceWidth, 1920 - 24);
     view.Image1DblClick();
     EXPECT_EQ(view.surfaceWidth, 1273);
-
-    station.options.decodedListVisible = false;
-    view.FormResize(1920, 1080);
-    EXPECT_EQ(view.layout.aircraftListHeight, 943 - 192);
 }
