@@ -64,9 +64,6 @@ class RawClient : public QObject, public RawClientOutlet {
     // `ToolButton13`: image 21 stopped, 20 running, 67 while the connection is lost;
     // `RAWClientactive1` is checked while active.
     int toolButtonImage() const { return toolButtonImage_; }
-    const char* toolButtonHint() const {
-        return rawClientActive_ ? "stop RAW-data CLIENT" : "start RAW-data CLIENT";
-    }
 
     QTimer Timer2;  // reconnect, 1 s, disabled at start
 

@@ -36,9 +36,6 @@ class DecodedDataServer : public DecodedDataServerOutlet {
 
     // The tool button `ToolButton10`; the menu item `Serveractive1` is checked while active.
     int toolButtonImage() const { return active() ? 14 : 15; }
-    const char* toolButtonHint() const {
-        return active() ? "stop SERVER (decoded data)" : "start SERVER (decoded data)";
-    }
 
     LineServer& sockets() { return server_; }
     const LineServer& sockets() const { return server_; }

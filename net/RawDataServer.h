@@ -30,9 +30,6 @@ class RawDataServer : public RawDataServerOutlet {
 
     // The tool button `ToolButton19`; the menu item `RAWServeractive1` is checked while active.
     int toolButtonImage() const { return active() ? 14 : 15; }
-    const char* toolButtonHint() const {
-        return active() ? "stop RAW-data SERVER" : "start RAW-data SERVER";
-    }
 
     LineServer& sockets() { return server_; }
     const LineServer& sockets() const { return server_; }

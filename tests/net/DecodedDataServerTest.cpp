@@ -192,14 +192,12 @@ TEST_F(DecodedDataServerTest, StoppingDropsTheClientsAndSendsNothingMore) {
     aircraft();
     auto peer = connectPeer();
     EXPECT_EQ(server.toolButtonImage(), 14);
-    EXPECT_STREQ(server.toolButtonHint(), "stop SERVER (decoded data)");
 
     server.ServerStartStop();
     EXPECT_FALSE(server.active());
     EXPECT_TRUE(memoHas("Server: Server stoped"));
     EXPECT_TRUE(memoHas("Server: client disconnected - Sockets: 0"));
     EXPECT_EQ(server.toolButtonImage(), 15);
-    EXPECT_STREQ(server.toolButtonHint(), "start SERVER (decoded data)");
     ASSERT_TRUE(waitFor([&] { return peer->closed; }));
 
     server.ServerSendAir(3);

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTcpServer>
+#include <functional>
 
 #include "map/ViewOptionItems.h"
 #include "tests/ui/UiSupport.h"
@@ -125,6 +127,46 @@ TEST(MainWindow, DecoderMenusFollowTheDecoderFound) {
     window.action("rxControl1")->trigger();
     EXPECT_EQ(u.station.decoderLink.selectedDecoder(), 2);
     EXPECT_FALSE(window.action("Kestrel2")->isChecked());
+}
+
+TEST(MainWindow, ServerAndClientButtonsSayWhatAClickWillDo) {
+    UiStation u;
+    u.station.network.serverPort = 0;  // any free port
+    u.station.network.rawServerPort = 0;
+    QTcpServer remote;  // for the RAW-data client to reach
+    ASSERT_TRUE(remote.listen(QHostAddress::LocalHost, 0));
+    u.station.network.clientHost = "127.0.0.1";
+    u.station.network.clientPort = remote.serverPort();
+    WiredWindow window(u.station, "  (small)");
+
+    const struct {
+        const char* button;
+        std::function<bool()> active;
+        const char* whileStopped;
+        const char* whileRunning;
+    } cases[] = {
+        {"ToolButton10", [&] { return u.station.decodedServer.active(); },
+         "start SERVER (decoded data)", "stop SERVER (decoded data)"},
+        {"ToolButton19", [&] { return u.station.rawServer.active(); }, "start RAW-data SERVER",
+         "stop RAW-data SERVER"},
+        {"ToolButton13", [&] { return u.station.rawClient.active(); }, "start RAW-data CLIENT",
+         "stop RAW-data CLIENT"},
+    };
+    for (const auto& c : cases) {
+        QAction* button = window.action(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        window.refreshMenus();
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.whileStopped)) << c.button;
+        button->trigger();
+        ASSERT_TRUE(c.active()) << c.button;
+        window.refreshMenus();
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.whileRunning)) << c.button;
+        EXPECT_EQ(button->statusTip(), button->toolTip()) << c.button;
+        button->trigger();
+        ASSERT_FALSE(c.active()) << c.button;
+        window.refreshMenus();
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.whileStopped)) << c.button;
+    }
 }
 
 TEST(MainWindow, ShowsTheCoreTextsInItsLabelsAndStatusBar) {
