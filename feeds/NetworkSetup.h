@@ -33,21 +33,18 @@ enum class ClientDataFormat : int { Normal = 0, Binary = 1 };
 inline constexpr int kNormalFormatPort = 7777;
 inline constexpr int kBinaryFormatPort = 31001;
 
-// The buttons of the group "presets": a data form and a port for one kind of remote station.
+// The buttons of the group "presets", in their order: a data form and a port for one kind
+// of remote station (Aerotrace, BEAST, RTL1090, ADSB#).
 struct ClientPreset {
-    const char* button;
-    const char* caption;
     ClientDataFormat format;
     int port;
-    const char* hint;  // empty: none
 };
 
 inline constexpr std::array<ClientPreset, 4> kClientPresets{{
-    {"aerotraceButton", "Aerotrace", ClientDataFormat::Normal, 7777,
-     "data-format and port number for Aerotrace-server"},
-    {"beastButton", "BEAST", ClientDataFormat::Binary, 31001, ""},
-    {"rtlButton", "RTL1090", ClientDataFormat::Binary, 31001, ""},
-    {"sharpButton", "ADSB#", ClientDataFormat::Normal, 47806, ""},
+    {ClientDataFormat::Normal, 7777},
+    {ClientDataFormat::Binary, 31001},
+    {ClientDataFormat::Binary, 31001},
+    {ClientDataFormat::Normal, 47806},
 }};
 
 // The window `TForm4` "Network setup" as operations on the station. Each handler applies

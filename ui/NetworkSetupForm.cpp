@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace aerotrace {
 namespace {
@@ -15,6 +16,19 @@ namespace {
 QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// The buttons of the group "presets", one per entry of kClientPresets, in its order.
+struct PresetButton {
+    const char* button;
+    const char* caption;
+    const char* hint;  // empty: none
+};
+constexpr std::array<PresetButton, kClientPresets.size()> kPresetButtons{{
+    {"aerotraceButton", "Aerotrace", "data-format and port number for Aerotrace-server"},
+    {"beastButton", "BEAST", ""},
+    {"rtlButton", "RTL1090", ""},
+    {"sharpButton", "ADSB#", ""},
+}};
 
 QLineEdit* portEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -77,7 +91,7 @@ TForm4::TForm4(Station& station, QWidget* parent)
     auto* presets = new QGroupBox(QStringLiteral("presets"), client);
     auto* presetRow = new QHBoxLayout(presets);
     for (int i = 0; i < int(kClientPresets.size()); ++i) {
-        const ClientPreset& p = kClientPresets[std::size_t(i)];
+        const PresetButton& p = kPresetButtons[std::size_t(i)];
         auto* b = new QPushButton(QString::fromLatin1(p.caption), presets);
         b->setObjectName(QString::fromLatin1(p.button));
         if (*p.hint) b->setToolTip(QString::fromLatin1(p.hint));

@@ -124,7 +124,6 @@ TEST_F(NetworkSetupTest, PresetsSetFormAndPortWhateverWasChosenBefore) {
             net.clientPort = 1234;
             NetworkSetup setup(station);
             setup.presetClick(c.index);
-            EXPECT_STREQ(kClientPresets[std::size_t(c.index)].caption, c.caption);
             EXPECT_EQ(station.options.netBinary, c.binary) << c.caption;
             EXPECT_EQ(net.clientPort, c.port) << c.caption;
             EXPECT_EQ(setup.fields.clientPort, std::to_string(c.port)) << c.caption;

@@ -67,6 +67,34 @@ TEST(Dialogs, NetworkSetupAppliesOnlyValidPortsAndHosts) {
     EXPECT_FALSE(u.station.options.localRawOnly);
 }
 
+TEST(Dialogs, NetworkSetupPresetsNameTheirStationAndSetItsFormAndPort) {
+    UiStation u;
+    TForm4 form(u.station);
+    // Each click changes what the one before it set.
+    const struct {
+        const char* button;
+        const char* caption;
+        bool binary;
+        int port;
+    } presets[] = {
+        {"beastButton", "BEAST", true, 31001},
+        {"sharpButton", "ADSB#", false, 47806},
+        {"rtlButton", "RTL1090", true, 31001},
+        {"aerotraceButton", "Aerotrace", false, 7777},
+    };
+    for (const auto& p : presets) {
+        auto* button = form.findChild<QPushButton*>(QString::fromLatin1(p.button));
+        ASSERT_NE(button, nullptr) << p.button;
+        EXPECT_EQ(button->text(), QString::fromLatin1(p.caption));
+        button->click();
+        EXPECT_EQ(u.station.options.netBinary, p.binary) << p.caption;
+        EXPECT_EQ(u.station.network.clientPort, p.port) << p.caption;
+        EXPECT_EQ(form.binaryButton()->isChecked(), p.binary) << p.caption;
+    }
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("aerotraceButton"))->toolTip(),
+              QStringLiteral("data-format and port number for Aerotrace-server"));
+}
+
 TEST(Dialogs, LogSetupShowsTheStartLogsAndSwitchesTheAircraftLogs) {
     UiStation u;
     u.station.options.mainLogEnabled = true;
