@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "station/MessageList.h"
+
 class QPainter;
 
 namespace aerotrace {
@@ -44,8 +46,8 @@ class LineRing {
 class LineList : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    // The most lines the list holds; the station clears a list once it has shown this many.
-    static constexpr std::size_t kDefaultCapacity = 20000;
+    // The most lines the list holds: the station clears a list once it has shown this many.
+    static constexpr std::size_t kDefaultCapacity = MessageList::kClearLimit;
     // The view follows the lines at most this often (ms), however fast lines come: painting
     // text costs far more than keeping it.
     static constexpr int kRefreshMs = 100;

@@ -156,6 +156,11 @@ TEST(LineList, PaintsEveryRowInViewAndTheSelectedOneHighlighted) {
     s.list.clear();
     s.settle();
     EXPECT_EQ(inked(s.list.viewport()->grab().toImage(), 0, s.list.viewport()->height()), 0);
+
+    // A line with characters the font has no glyph for still shows the ones it has.
+    s.list.appendLine("tab\there \x01 and \xB0 degrees");
+    s.settle();
+    EXPECT_GT(inked(s.list.viewport()->grab().toImage(), 0, 4 + height), 40);
 }
 
 }  // namespace
