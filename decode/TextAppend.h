@@ -37,7 +37,7 @@ inline void AppendHexBytes(std::string& out, const uint8_t* bytes, int count) {
 inline void AppendDecimal(std::string& out, int64_t value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out.append(buffer, std::size_t(result.ptr - buffer));  // the counted form copies at once
 }
 
 }  // namespace aerotrace

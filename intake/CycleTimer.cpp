@@ -24,7 +24,14 @@ timespec toTimespec(int64_t ns) {
 
 CycleTimer::CycleTimer(std::function<void()> onTick) : onTick_(std::move(onTick)) {
     backToBack_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&backToBack_, &QTimer::timeout, [this] { onTick_(); });
+    QObject::connect(&backToBack_, &QTimer::timeout, [this] {
+        // Back to back, a turn of the event loop (a poll of every descriptor it watches)
+        // costs more than a pass over a quiet stretch of a recording: a few passes share one.
+        for (int pass = 0; pass < kPassesPerTurn; ++pass) {
+            onTick_();
+            if (!active_ || interval_ != 0) break;
+        }
+    });
     descriptor_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (descriptor_ < 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(descriptor_, QSocketNotifier::Read);

@@ -19,6 +19,9 @@ namespace aerotrace {
 
 class CycleTimer {
   public:
+    // Passes run in one turn of the event loop at interval 0.
+    static constexpr int kPassesPerTurn = 8;
+
     explicit CycleTimer(std::function<void()> onTick);
     ~CycleTimer();
     CycleTimer(const CycleTimer&) = delete;
