@@ -17,6 +17,7 @@
 
 #include "app/decode/DecodeOptions.h"
 #include "intake/Replay.h"
+#include "station/LineOutput.h"
 #include "station/Station.h"
 
 using namespace aerotrace;
@@ -107,11 +108,9 @@ void decodeBinary(Station& station, int fd) {
 // A recording read from a file is decoded in one go: its lines leave in large writes. From
 // a pipe or a terminal the frames come as a peer sends them, and the lines leave as the
 // standard buffering of the output lets them.
-void bufferOutputForFile(int fd) {
+std::size_t outputBlockFor(int fd) {
     struct stat input {};
-    if (::fstat(fd, &input) != 0 || !S_ISREG(input.st_mode)) return;
-    static char buffer[1 << 20];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    return ::fstat(fd, &input) == 0 && S_ISREG(input.st_mode) ? 1 << 20 : 0;
 }
 
 // One line to a stream that only this thread writes.
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    bufferOutputForFile(fd);
+    LineOutput decodedLines(stdout, outputBlockFor(fd));
 
     const std::string home =
         options.home.empty()
@@ -157,7 +156,8 @@ int main(int argc, char** argv) {
     station->memo1.setKeepLines(false);
     station->memo2.setKeepLines(false);
     station->memo1.setListener([](std::string_view line) { writeLine(stderr, line); });
-    station->memo2.setListener([](std::string_view line) { writeLine(stdout, line); });
+    station->memo2.setListener(
+        [&decodedLines](std::string_view line) { decodedLines.write(line); });
     if (!applyDecodeOptions(*station, options, error)) {
         std::fprintf(stderr, "aerotrace-decode: %s\n", error.c_str());
         return 2;
@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     finish(*station);
     if (fd != STDIN_FILENO) ::close(fd);
     station->logs.StopLog();
+    decodedLines.handOn();
     std::fflush(stdout);
     if (station->logs.mainFailed()) {
         // Memo1 has said why; the log holds only what reached the disk.

@@ -1,5 +1,7 @@
 #include "Console.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include "station/Station.h"
@@ -10,7 +12,12 @@ void Console::writeLine(std::FILE* out, std::string_view line) {
     // Only the main thread writes to the terminal: no stream lock per line.
     fwrite_unlocked(line.data(), 1, line.size(), out);
     putc_unlocked('\n', out);
-    if (out == stdout) checkOutput();
+    if (!flush_.isActive()) flush_.start();
+}
+
+void Console::writeDecoded(std::string_view line) {
+    decoded_.write(line);
+    checkOutput();
     if (!flush_.isActive()) flush_.start();
 }
 
@@ -19,13 +26,16 @@ void Console::info(std::string_view text) {
     writeLine(stderr, text);
 }
 
-Console::Console(Station& station, bool printDecoded) : station_(station) {
+// A terminal shows each line as it comes; a file or a pipe takes them in large writes, at the
+// latest when the console flushes.
+Console::Console(Station& station, bool printDecoded)
+    : station_(station), decoded_(stdout, isatty(STDOUT_FILENO) ? 0 : kDecodedBlockBytes) {
     // The terminal keeps the lines; the lists only count them.
     station.memo1.setKeepLines(false);
     station.memo2.setKeepLines(false);
     station.memo1.setListener([this](std::string_view line) { info(line); });
     if (printDecoded)
-        station.memo2.setListener([this](std::string_view line) { writeLine(stdout, line); });
+        station.memo2.setListener([this](std::string_view line) { writeDecoded(line); });
     else
         station.memo2.setListener(nullptr);
 
@@ -42,6 +52,7 @@ Console::~Console() {
 
 void Console::flush() {
     if (!outputGone_) {
+        decoded_.handOn();
         std::fflush(stdout);
         checkOutput();
     }
@@ -54,6 +65,7 @@ void Console::checkOutput() {
     // order: its clients are let go and its logs closed complete. What stdout still
     // buffers can not be delivered.
     outputGone_ = true;
+    decoded_.drop();
     station_.memo2.setListener(nullptr);
     info("standard output closed - the station stops");
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

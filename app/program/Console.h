@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "station/LineOutput.h"
 #include "station/Outlets.h"
 
 namespace aerotrace {
@@ -19,6 +20,7 @@ class Console : public QObject, public MessageBoxOutlet {
     // Output is pushed out at most this long after it was written, so a reader at the other
     // end of a pipe keeps up; a quiet run is not woken for it.
     static constexpr int kFlushMs = 100;
+    static constexpr std::size_t kDecodedBlockBytes = 256 * 1024;
 
     Console(Station& station, bool printDecoded);
     ~Console() override;
@@ -36,12 +38,14 @@ class Console : public QObject, public MessageBoxOutlet {
 
   private:
     void writeLine(std::FILE* out, std::string_view line);
+    void writeDecoded(std::string_view line);
     void info(std::string_view text);
     void flush();
     void checkOutput();
 
     Station& station_;
     QTimer flush_;
+    LineOutput decoded_;  // the decoded lines for standard output
     std::string lastInfo_;
     bool outputGone_ = false;
 };

@@ -1,7 +1,5 @@
 // The Aerotrace program; AEROTRACE_SLOTS and AEROTRACE_VARIANT are fixed by the build.
 // With a window or, given --headless, without one: the same station, start-up and shut-down.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -90,12 +88,6 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr, "aerotrace: %s\n%s", options.error.c_str(), aerotrace::kUsage);
         return 2;
-    }
-    // The decoded lines leave in large writes, at the latest when the console flushes; a
-    // terminal keeps its line buffering.
-    if (options.headless && options.printDecoded && !isatty(STDOUT_FILENO)) {
-        static char buffer[1 << 20];
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     }
 
     std::unique_ptr<QCoreApplication> app;
