@@ -25,6 +25,21 @@ constexpr auto kDigitValues = [] {
     return values;
 }();
 
+// The frame's digits as its bytes, as the cutter reads them; false when one of them breaks
+// the frame. The count is fixed, so the loop is laid out in full.
+template <std::size_t kDigits>
+bool readDigits(const char* d, uint8_t* bytes) {
+    uint8_t seen = 0;
+#pragma GCC unroll 14
+    for (std::size_t i = 0; i < kDigits / 2; ++i) {
+        const uint8_t high = kDigitValues[static_cast<unsigned char>(d[2 * i])];
+        const uint8_t low = kDigitValues[static_cast<unsigned char>(d[2 * i + 1])];
+        seen |= high | low;
+        bytes[i] = uint8_t(high << 4 | low);
+    }
+    return !(seen & kBreaks);
+}
+
 }  // namespace
 
 CutResult Intake::serialLineArrived(std::string_view line) {
@@ -52,17 +67,15 @@ bool Intake::takeFrameLine(std::string_view line) {
     RawFrame& frame = frame_;
     frame = RawFrame{};
     const char* d = line.data() + digitsAt;
-    uint8_t seen = 0;
-    for (std::size_t i = 0; i < digits / 2; ++i) {
-        const uint8_t high = kDigitValues[static_cast<unsigned char>(d[2 * i])];
-        const uint8_t low = kDigitValues[static_cast<unsigned char>(d[2 * i + 1])];
-        seen |= high | low;
-        frame.data[i] = uint8_t(high << 4 | low);
-    }
-    if (tagged)
+    const bool whole = digits == kShortDigits ? readDigits<kShortDigits>(d, frame.data)
+                                              : readDigits<kLongDigits>(d, frame.data);
+    if (!whole) return false;
+    if (tagged) {
+        uint8_t seen = 0;
         for (std::size_t i = 1; i < digitsAt; ++i)
             seen |= kDigitValues[static_cast<unsigned char>(line[i])];
-    if (seen & kBreaks) return false;
+        if (seen & kBreaks) return false;
+    }
 
     // What the decoder's way leaves: the frame in the ring, the line end's LF in the buffer.
     stampArrival(rx);
