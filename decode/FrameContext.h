@@ -35,9 +35,7 @@ struct FrameContext {
     uint32_t address = 0;
     uint32_t crc = 0;
     uint32_t parity = 0;
-    int interrogator = 0;     // DF11: accepted interrogator code, 0 = none
-    std::string addressText;  // 6 upper-case hex digits
-    std::string country;      // the country of the address, set with addressText
+    int interrogator = 0;  // DF11: accepted interrogator code, 0 = none
     DecodedLine line;
     const char* typeName = "";   // 16 characters
     int serverType = 0;          // transmission type for the decoded-data server; 0 = none

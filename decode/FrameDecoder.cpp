@@ -99,8 +99,6 @@ int64_t Millivolts(uint16_t raw) {
 }  // namespace
 
 FrameDecoder::FrameDecoder(const FrameDecoderParts& parts) : parts_(parts), warmup_(parts.planes) {
-    ctx_.addressText.reserve(8);
-    ctx_.country.reserve(32);
     logText_.reserve(128);
 }
 
@@ -286,15 +284,16 @@ bool FrameDecoder::AcceptInterrogator(int code, const FrameContext& ctx) {
 void FrameDecoder::appendAddressPart(int interrogator) {
     FrameContext& ctx = ctx_;
     if (!ctx.line.wanted() && !parts_.logs.mainOn()) return;
-    ctx.addressText.clear();
-    AppendHex(ctx.addressText, ctx.address, 6);
-    ctx.country.assign(parts_.airframes.countryText(ctx.address));
+    char address[6];
+    for (int i = 0; i < 6; ++i) address[i] = kHexDigits[(ctx.address >> (20 - 4 * i)) & 0xF];
+    const std::string_view addressText(address, sizeof address);
+    const std::string_view country = parts_.airframes.countryText(ctx.address);
 
     if (parts_.logs.mainOn()) {
         logText_.clear();
-        logText_ += ctx.addressText;
+        logText_ += addressText;
         logText_ += "  ";
-        logText_ += ctx.country;
+        logText_ += country;
         logText_ += "  ";
         if (interrogator != 0) {
             logText_ += "Inter:";
@@ -310,17 +309,17 @@ void FrameDecoder::appendAddressPart(int interrogator) {
     std::string& line = ctx.line.textToWrite();
     const std::string_view typeName = ctx.typeName;
     const std::size_t at = line.size();
-    line.resize(at + ctx.addressText.size() + typeName.size() + ctx.country.size() + 4);
+    line.resize(at + addressText.size() + typeName.size() + country.size() + 4);
     char* p = line.data() + at;
     const auto put = [&p](std::string_view text) {
         std::memcpy(p, text.data(), text.size());
         p += text.size();
     };
-    put(ctx.addressText);
+    put(addressText);
     *p++ = ' ';
     put(typeName);
     *p++ = ' ';
-    put(ctx.country);
+    put(country);
     put("  ");
     if (interrogator != 0) {
         line += "Inter:";
