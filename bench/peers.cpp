@@ -4,10 +4,11 @@
 // 1. At rest: the headless station's RAW-data client is connected to a station that sends
 //    nothing, and dump1090's raw input to a connection that sends nothing; one client on
 //    the station's decoded-data server and one on dump1090's SBS port. CPU over the time.
+//    Then the station once more, on a silent decoder port (a pseudo-terminal) instead.
 // 2. Load: the simulator's recording at an even pace into both; CPU per frame, and the
 //    resident memory at the end (with as many aircraft as the recording holds).
 // 3. With --window: the station with its main window (on the display Qt is given) at rest
-//    the same way.
+//    the same way, on each of the two feeds.
 // CPU is utime + stime from /proc/<pid>/stat, memory VmRSS from /proc/<pid>/status.
 #include <QCoreApplication>
 #include <QDir>
@@ -53,15 +54,32 @@ std::vector<ProcUsage> restingCpu(const std::vector<qint64>& pids, double second
     return figures;
 }
 
-// A station started on a silent RAW-data feed, with one client on its decoded-data server.
+enum class Feed { Network, Serial };
+
+// A station started on a silent feed, with one client on its decoded-data server: the RAW-data
+// client connected to a station that sends nothing, or a decoder port nothing arrives on.
 struct RestingStation {
-    TcpFeed feed;
+    std::unique_ptr<FeedOutput> feed;
     Child process;
     std::unique_ptr<LineClient> client;
     QTemporaryDir home;
 
-    bool start(const QString& program, bool headless, std::string& error) {
-        if (!feed.open(error)) return false;
+    bool start(const QString& program, bool headless, Feed kind, std::string& error) {
+        QStringList source;
+        if (kind == Feed::Serial) {
+            auto pty = std::make_unique<PtyFeed>();
+            if (!pty->open(error)) return false;
+            source = {"--serial",  QString::fromStdString(pty->slavePath),
+                      "--decoder", "beast",
+                      "--baud",    "3000000",
+                      "/A"};
+            feed = std::move(pty);
+        } else {
+            auto tcp = std::make_unique<TcpFeed>();
+            if (!tcp->open(error)) return false;
+            source = {"--connect", QStringLiteral("127.0.0.1:%1").arg(tcp->port)};
+            feed = std::move(tcp);
+        }
         // With a window, a data file that is missing stops the start with a message box:
         // the files a headless start reports missing are put there empty.
         if (!headless) {
@@ -84,8 +102,7 @@ struct RestingStation {
                 QFile(path).open(QIODevice::WriteOnly);
             }
         }
-        QStringList args = {"--home", home.path(), "/S",
-                            "/R",     "--connect", QStringLiteral("127.0.0.1:%1").arg(feed.port)};
+        QStringList args = QStringList{"--home", home.path(), "/S", "/R"} + source;
         if (headless) args.prepend("--headless");
         if (!process.start(program, args)) {
             error = "the station did not start";
@@ -96,12 +113,12 @@ struct RestingStation {
                 if (!client || client->closed || !client->connected())
                     client = std::make_unique<LineClient>(30003);
                 runEventsFor(100);
-                return client->connected() && feed.ready();
+                return client->connected() && feed->ready();
             },
             20000);
         if (!up)
             error = std::string(client->connected() ? "" : "no decoded-data server; ") +
-                    (feed.ready() ? "" : "no RAW-data client; ") + "station output:\n" +
+                    (feed->ready() ? "" : "no RAW-data client; ") + "station output:\n" +
                     process.err;
         return up;
     }
@@ -132,7 +149,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     RestingStation station;
-    if (!station.start(aerotrace, true, error))
+    if (!station.start(aerotrace, true, Feed::Network, error))
         return std::fprintf(stderr, "peers: %s\n", error.c_str()), 1;
     Child peer;
     QTcpSocket peerInput;
@@ -185,7 +202,7 @@ int main(int argc, char** argv) {
             toStation += '*' + hex + ";\r\n";
             toPeer += '*' + hex + ";\n";
         }
-        if (!toStation.empty()) station.feed.write(toStation);
+        if (!toStation.empty()) station.feed->write(toStation);
         if (!toPeer.empty() && peerInput.state() == QAbstractSocket::ConnectedState) {
             peerInput.write(toPeer.data(), qint64(toPeer.size()));
             peerInput.flush();
@@ -207,17 +224,25 @@ int main(int argc, char** argv) {
     station.process.stop();
     peer.stop();
 
-    double windowIdle = NAN;
+    // CPU in ms per second of the station at rest on a feed, with or without its window.
+    auto restingAlone = [&](bool headless, Feed kind, long* rssKb) {
+        RestingStation resting;
+        if (!resting.start(aerotrace, headless, kind, error)) {
+            std::fprintf(stderr, "peers: at rest: %s\n", error.c_str());
+            return double(NAN);
+        }
+        runEventsFor(3000);
+        const ProcUsage rest = restingCpu({resting.process.pid()}, idleSeconds)[0];
+        resting.process.stop();
+        if (rssKb) *rssKb = rest.rssKb;
+        return rest.cpuSeconds;
+    };
+    const double serialIdle = restingAlone(true, Feed::Serial, nullptr);
+    double windowIdle = NAN, windowSerialIdle = NAN;
     long windowRssKb = 0;
     if (window) {
-        RestingStation windowed;
-        if (!windowed.start(aerotrace, false, error))
-            return std::fprintf(stderr, "peers: windowed: %s\n", error.c_str()), 1;
-        runEventsFor(3000);
-        const ProcUsage rest = restingCpu({windowed.process.pid()}, idleSeconds)[0];
-        windowIdle = rest.cpuSeconds;
-        windowRssKb = rest.rssKb;
-        windowed.process.stop();
+        windowIdle = restingAlone(false, Feed::Network, &windowRssKb);
+        windowSerialIdle = restingAlone(false, Feed::Serial, nullptr);
     }
 
     std::printf(
@@ -232,7 +257,11 @@ int main(int argc, char** argv) {
         std::printf("  %-40s %12s %12s\n", what, left, right);
     };
     row("CPU at rest, headless (ms per s)", ours.idleMsPerSecond, theirs.idleMsPerSecond, "%.2f");
-    if (window) row("CPU at rest, windowed (ms per s)", windowIdle, NAN, "%.2f");
+    row("  the same on a silent decoder port", serialIdle, NAN, "%.2f");
+    if (window) {
+        row("CPU at rest, windowed (ms per s)", windowIdle, NAN, "%.2f");
+        row("  the same on a silent decoder port", windowSerialIdle, NAN, "%.2f");
+    }
     row("CPU per frame under load (us)", ours.usPerFrame, theirs.usPerFrame, "%.2f");
     row("resident memory at rest (MB)", ours.idleRssKb / 1024.0, theirs.idleRssKb / 1024.0, "%.1f");
     row("resident memory after the load (MB)", ours.loadRssKb / 1024.0, theirs.loadRssKb / 1024.0,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The station and dump1090-mutability side by side on the same generated feed: CPU at rest
-# (headless, and with the main window on a virtual display when xvfb-run is there), CPU per
-# frame and resident memory under a paced load.
+# (headless, and with the main window on a virtual display when xvfb-run is there; on a silent
+# network feed and on a silent decoder port), CPU per frame and resident memory under a paced
+# load.
 #   bench/peers.sh [BUILD_DIR]          (default: build)
 # Environment: RATE (frames/s, 10000), DURATION (seconds of load, 40), AIRCRAFT (1000; 16000
 # shows the memory of a crowded sky), IDLE (seconds at rest, 20), WINDOW (yes/no, yes).
