@@ -3,6 +3,7 @@
 // what they found; the apply step (FrameApply) acts on it once the frame is decoded.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "decode/DecodedLine.h"
 #include "decode/SquitterFields.h"
@@ -37,7 +38,7 @@ struct FrameContext {
     uint32_t parity = 0;
     int interrogator = 0;  // DF11: accepted interrogator code, 0 = none
     DecodedLine line;
-    const char* typeName = "";   // 16 characters
+    std::string_view typeName;   // 16 characters, or none
     int serverType = 0;          // transmission type for the decoded-data server; 0 = none
     int altitude = 0;            // the last altitude decoded in this frame, feet
     const char* oldMarker = "";  // "(old)  " after a Gillham-coded altitude

@@ -28,7 +28,7 @@ enum class Check : uint8_t { None, AddressParity, AnnouncedAddress, StatusFrame 
 
 // What the decoder does with one downlink format.
 struct FormatEntry {
-    const char* typeName = nullptr;  // 16 characters
+    std::string_view typeName;  // 16 characters
     Check check = Check::None;
     uint8_t decodedLow3 = 0xFF;     // bit n set: frames with CF/AF n are decoded
     bool extendedSquitter = false;  // the ME field is decoded before the fields below
@@ -68,7 +68,7 @@ struct FormatTable {
                        {DecodeAC, DecodeFS, DecodeDR, DecodeUM, DecodeMB}, 5, kGroupDF18toDF20};
         entries[21] = {"ComB-ident-reply", Check::AddressParity, 0xFF, false,
                        {DecodeID, DecodeFS, DecodeDR, DecodeUM, DecodeMB}, 6, kGroupDF16toDF24};
-        entries[23] = {nullptr, Check::StatusFrame, 0xFF, false, {}, 0, kGroupDF16toDF24};
+        entries[23] = {{}, Check::StatusFrame, 0xFF, false, {}, 0, kGroupDF16toDF24};
         entries[24] = {"ComD-ELM        ", Check::AddressParity, 0xFF, false,
                        {}, 0, kGroupDF16toDF24};
     }
@@ -134,7 +134,7 @@ void FrameDecoder::beginFrame() {
     ctx_.interrogator = 0;
     ctx_.line.clear();
     ctx_.line.setWanted(parts_.apply.decodedLineWanted());
-    ctx_.typeName = "";
+    ctx_.typeName = {};
     ctx_.serverType = 0;
     ctx_.clearReport();
 

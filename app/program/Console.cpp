@@ -12,13 +12,19 @@ void Console::writeLine(std::FILE* out, std::string_view line) {
     // Only the main thread writes to the terminal: no stream lock per line.
     fwrite_unlocked(line.data(), 1, line.size(), out);
     putc_unlocked('\n', out);
-    if (!flush_.isActive()) flush_.start();
+    flushSoon();
 }
 
 void Console::writeDecoded(std::string_view line) {
     decoded_.write(line);
     checkOutput();
-    if (!flush_.isActive()) flush_.start();
+    flushSoon();
+}
+
+void Console::flushSoon() {
+    if (flushPending_) return;
+    flushPending_ = true;
+    flush_.start();
 }
 
 void Console::info(std::string_view text) {
@@ -51,6 +57,7 @@ Console::~Console() {
 }
 
 void Console::flush() {
+    flushPending_ = false;
     if (!outputGone_) {
         decoded_.handOn();
         std::fflush(stdout);

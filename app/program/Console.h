@@ -41,6 +41,8 @@ class Console : public QObject, public MessageBoxOutlet {
     void writeDecoded(std::string_view line);
     void info(std::string_view text);
     void flush();
+    // Starts the flush timer unless it runs: a line costs a flag test, not a timer query.
+    void flushSoon();
     void checkOutput();
 
     Station& station_;
@@ -48,6 +50,7 @@ class Console : public QObject, public MessageBoxOutlet {
     LineOutput decoded_;  // the decoded lines for standard output
     std::string lastInfo_;
     bool outputGone_ = false;
+    bool flushPending_ = false;  // the flush timer runs
 };
 
 }  // namespace aerotrace
