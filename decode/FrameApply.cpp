@@ -1,5 +1,7 @@
 #include "decode/FrameApply.h"
 
+#include <utility>
+
 #include "decode/TextAppend.h"
 #include "map/MapView.h"
 #include "persist/Logs.h"
@@ -10,6 +12,12 @@
 #include "tracking/Tracks.h"
 
 namespace aerotrace {
+namespace {
+
+// Airplot repaints once paintTick is past this.
+constexpr int kAirplotPaintLimit = 13;
+
+}  // namespace
 
 FrameApply::FrameApply(const FrameApplyParts& parts) : parts_(parts) {
     rawText_.reserve(40);
@@ -63,7 +71,18 @@ void FrameApply::ShowDecodedLine(std::string_view text) {
 
 void FrameApply::Airplot() {
     // The redraw sets paintTick back to 0.
-    if (parts_.counters.paintTick > 13) parts_.view.repaintPPI(false, false);
+    if (parts_.counters.paintTick <= kAirplotPaintLimit) return;
+    if (redrawHeld_)
+        redrawNoted_ = true;
+    else
+        parts_.view.repaintPPI(false, false);
+}
+
+void FrameApply::releaseRedraw() {
+    redrawHeld_ = false;
+    // A redraw since the note (none comes from decoding) has shown the positions already.
+    if (std::exchange(redrawNoted_, false) && parts_.counters.paintTick > kAirplotPaintLimit)
+        parts_.view.repaintPPI(false, false);
 }
 
 void FrameApply::Memo2Click() {

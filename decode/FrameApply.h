@@ -54,12 +54,19 @@ class FrameApply {
     void ShowDecodedLine(std::string_view text);
     // Repaints the map after a position, at most every 14 cycles.
     void Airplot();
+    // While held, a repaint Airplot asks for is only noted: the main cycle holds it over its
+    // decoding so that the cycle's server lines leave before the map is drawn, and then
+    // releases it, which draws the noted repaint once.
+    void holdRedraw() { redrawHeld_ = true; }
+    void releaseRedraw();
     // A click on the decoded-data list switches the listing of decoded lines on or off.
     void Memo2Click();
 
   private:
     FrameApplyParts parts_;
     std::string rawText_;  // the frame for the RAW-data server
+    bool redrawHeld_ = false;
+    bool redrawNoted_ = false;
 };
 
 }  // namespace aerotrace

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "decode/FrameApply.h"
 #include "decode/FrameDecoder.h"
 #include "intake/CycleTimer.h"
 #include "intake/Intake.h"
@@ -160,9 +161,11 @@ void MainCycle::intakeAndDecode() {
     bool serialWaiting = false;
     bool netWaiting = false;
     bool failed = false;
-    // The lines of this cycle's frames leave together at its end.
+    // The lines of this cycle's frames leave together at its end, before the map redraw
+    // that decoding asked for: the drawing takes milliseconds, the lines must not wait.
     parts_.decodedServer.sockets().holdFlush();
     parts_.rawServer.sockets().holdFlush();
+    parts_.apply.holdRedraw();
     if (serialSource->portOpen())
         failed |=
             !guarded(parts_.logs, "Workoff", [&] { serialWaiting = serialSource->Workoff(); });
@@ -188,6 +191,7 @@ void MainCycle::intakeAndDecode() {
     // One write per client.
     parts_.decodedServer.sockets().flush();
     parts_.rawServer.sockets().flush();
+    parts_.apply.releaseRedraw();
 }
 
 void MainCycle::tableDuty() {

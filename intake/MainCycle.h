@@ -15,6 +15,7 @@ class Clock;
 class CycleTimer;
 class DecodedDataServer;
 class DecoderLinkOutlet;
+class FrameApply;
 class FrameDecoder;
 class FrameRing;
 class Intake;
@@ -47,6 +48,7 @@ struct MainCycleParts {
     FrameRing& ring;
     Intake& intake;
     FrameDecoder& decoder;
+    FrameApply& apply;  // the map redraw it asks for waits for the cycle's lines
     PlaneTable& planes;
     MapView& view;  // the repaint
     // Their lines are held over a cycle and sent at its end.

@@ -21,7 +21,7 @@ Station::Station(int capacity, std::string folder)
       decoder({ring, planes, airframes, logs, options, counters, status, cpr, decoderLink.heartbeat,
                outlets, apply}),
       cycle({clock, options, counters, selection, status, memo1, memo2, outlets, logs, ring, intake,
-             decoder, planes, view, decodedServer, rawServer}),
+             decoder, apply, planes, view, decodedServer, rawServer}),
       rawClient(*this),
       decodedServer(*this),
       rawServer(*this) {
