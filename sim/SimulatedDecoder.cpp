@@ -102,7 +102,10 @@ void SimulatedDecoder::poll(int timeoutMs) {
         (p.revents & POLLIN)) {
         char buf[4096];
         const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n > 0) handleInput(std::string_view(buf, static_cast<size_t>(n)));
+        if (n > 0) {
+            handleInput(std::string_view(buf, static_cast<size_t>(n)));
+            bytesHandled_ += n;
+        }
     }
     stream();
 }
@@ -279,7 +282,8 @@ void SimulatedDecoder::handleRxControl(char c) {
     switch (c) {
         case '?':
             record("?", "identify");
-            writeOut(config_.rxControlBanner);
+            if (writeOut(config_.rxControlBanner))
+                answerBytesSent_ += static_cast<int64_t>(config_.rxControlBanner.size());
             break;
         case '3':
             record("3", "start output");
@@ -351,9 +355,10 @@ void SimulatedDecoder::reply(std::initializer_list<uint8_t> bytes) {
     std::string_view rest = text;
     for (int tries = 0; !rest.empty() && tries < 200 && master_ >= 0; ++tries) {
         const ssize_t n = ::write(master_, rest.data(), rest.size());
-        if (n > 0)
+        if (n > 0) {
             rest.remove_prefix(static_cast<size_t>(n));
-        else
+            answerBytesSent_ += n;
+        } else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -59,6 +59,7 @@ class SimulatedDecoder {
     void run(const std::atomic<bool>& stop);
     // Closes the terminal as a pulled cable would.
     void hangUp();
+    bool hungUp() const { return master_ < 0; }
 
     // Every command received, as sent (a Kestrel command from "#" through its CR, an
     // rxControl character, a Beast 0x1A "1" letter). Safe to call from another thread.
@@ -66,6 +67,10 @@ class SimulatedDecoder {
     void clearReceived();
     uint8_t modeByte() const { return mode_.load(); }
     int64_t framesSent() const { return framesSent_.load(); }
+    // Bytes taken from the line and dealt with (answered, where they asked for an answer),
+    // and bytes of answers sent, frames left out. Safe to call from another thread.
+    int64_t bytesHandled() const { return bytesHandled_.load(); }
+    int64_t answerBytesSent() const { return answerBytesSent_.load(); }
     bool streaming() const;
 
     // A readable line for each command received.
@@ -119,6 +124,8 @@ class SimulatedDecoder {
     int64_t nextFrame_ = 0;
     Clock::time_point nextHeartbeat_;
     std::atomic<int64_t> framesSent_{0};
+    std::atomic<int64_t> bytesHandled_{0};
+    std::atomic<int64_t> answerBytesSent_{0};
     int64_t sentSinceHeartbeat_ = 0, lostSinceHeartbeat_ = 0;
     uint32_t noiseState_ = 12345;
     std::string out_;  // the bytes of one frame, reused

@@ -22,7 +22,7 @@ bool sent(const std::vector<std::string>& commands, std::string_view command) {
 
 TEST(Detection, KestrelTwelveShowsEveryMenuAndSwitchesToBinary) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::Kestrel, 12));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     DecoderLink& link = ls.link();
     link.settings.i2c = I2cChoice::BuiltIn;
     link.kestrel.N20MHz1Click();
@@ -65,7 +65,7 @@ TEST(Detection, KestrelTwelveShowsEveryMenuAndSwitchesToBinary) {
 
 TEST(Detection, GnsFiveEightNinetyGetsNoLineMenus) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::GNS5890, 9));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().chooseDecoder(DecoderChoice::GNS5890);
     ls.link().connect();
     EXPECT_EQ(ls.station->options.decoderType, DecoderType::Kestrel);
@@ -80,7 +80,7 @@ TEST(Detection, GnsFiveEightNinetyGetsNoLineMenus) {
 
 TEST(Detection, OldKestrelIsNotAskedForItsOffset) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::Kestrel, 2));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().connect();
     EXPECT_TRUE(ls.memoHas("Decoder: Kestrel Version: 2"));
     EXPECT_FALSE(sent(sim.received(), "#38-\r"));
@@ -90,7 +90,7 @@ TEST(Detection, OldKestrelIsNotAskedForItsOffset) {
 
 TEST(Detection, RxControlAnswersItsBanner) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::RxControl));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().chooseDecoder(DecoderChoice::RxControl);
     ls.link().connect();
     EXPECT_EQ(ls.station->options.decoderType, DecoderType::RxControl);
@@ -104,14 +104,14 @@ TEST(Detection, RxControlAnswersItsBanner) {
     EXPECT_TRUE(ls.link().cycleTimerEnabled());
     ls.link().disconnect();
     EXPECT_FALSE(ls.link().cycleTimerEnabled());
-    EXPECT_EQ(sim.received(), (std::vector<std::string>{"?", "3", "\x13"}));
+    EXPECT_EQ(sim.receivedThrough("\x13", 3), (std::vector<std::string>{"?", "3", "\x13"}));
 }
 
 TEST(Detection, FiveCharacterBannerIsNotEnough) {
     SimulatedDecoderConfig c = kind(SimulatedDecoderConfig::Kind::RxControl);
     c.rxControlBanner = "=ADSB";
     SimThread sim(c);
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().chooseDecoder(DecoderChoice::RxControl);
     ls.link().connect();
     EXPECT_TRUE(ls.memoHas("### No Decoder detected !"));
@@ -121,7 +121,7 @@ TEST(Detection, FiveCharacterBannerIsNotEnough) {
 
 TEST(Detection, BeastIsSetUpWithoutAQuestion) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::Beast));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().chooseDecoder(DecoderChoice::Beast);
     ls.link().connect();
     EXPECT_EQ(ls.station->options.decoderType, DecoderType::Beast);
@@ -135,14 +135,12 @@ TEST(Detection, BeastIsSetUpWithoutAQuestion) {
                                        "1") +
                            c);
     // The Beast never answers, so the last switch may still be on its way.
-    for (int i = 0; i < 200 && sim.received().size() < expected.size(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(sim.received(), expected);
+    EXPECT_EQ(sim.receivedThrough(expected.back(), expected.size()), expected);
 }
 
 TEST(Detection, DecoderThatNeverAnswersIsNotDetected) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::Silent));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().connect();
     EXPECT_TRUE(ls.memoHas("### No Decoder detected !"));
     EXPECT_FALSE(ls.link().portOpen());
@@ -164,7 +162,7 @@ TEST(Detection, PortThatCannotBeOpenedIsReported) {
 
 TEST(Detection, DisconnectStopsAndResetsTheKestrel) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::Kestrel, 9));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().connect();
     ls.station->intake.serialRx.text = "*8D4840";
     sim.decoder().clearReceived();
@@ -181,7 +179,7 @@ TEST(Detection, DisconnectStopsAndResetsTheKestrel) {
 
 TEST(Detection, ReconnectAfterResetSendsTheModeAgain) {
     SimThread sim(kind(SimulatedDecoderConfig::Kind::Kestrel, 9));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().connect();
     ls.link().kestrel.decoderReset();  // the decoder restarts silent, mode 2 stays selected
     EXPECT_EQ(sim.decoder().modeByte(), 0);

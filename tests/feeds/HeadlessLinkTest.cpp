@@ -62,7 +62,7 @@ TEST(HeadlessLink, ConnectsAtStartAndResetsTheDecoderAtTheEnd) {
     EXPECT_EQ(sim.decoder().modeByte(), 2);
     run.terminate();  // SIGTERM: the orderly shut-down
     ASSERT_TRUE(run.waitForFinished(20000));
-    const std::vector<std::string> received = sim.received();
+    const std::vector<std::string> received = sim.receivedThrough("#FF-\r", 2);
     ASSERT_GE(received.size(), 2u);
     EXPECT_EQ(received[received.size() - 2], "#43-00-\r");
     EXPECT_EQ(received.back(), "#FF-\r");
@@ -77,7 +77,7 @@ TEST(HeadlessLink, SimulatorStreamsARecording) {
     EXPECT_EQ(c.recording[0].seconds, 0);
     EXPECT_NEAR(c.recording[1].seconds, 0.032, 0.001);
     SimThread sim(c);
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().connect();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (ls.station->counters.frameCount < 200 && std::chrono::steady_clock::now() < end) {

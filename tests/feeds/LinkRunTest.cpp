@@ -45,7 +45,7 @@ TEST(LinkRun, FramesArriveInEveryForm) {
     const Case cases[] = {{"text", 9, false}, {"time-tagged text", 9, true}, {"binary", 12, false}};
     for (const Case& c : cases) {
         SimThread sim(kestrel(c.version, 400));
-        LinkStation ls(sim.portPath());
+        LinkStation ls(sim);
         ls.link().settings.timeTagOn = c.timeTag;
         ls.link().connect();
         ASSERT_TRUE(ls.link().cycleTimerEnabled()) << c.name;
@@ -60,7 +60,7 @@ TEST(LinkRun, StatusFramesFillTheHeartbeatRing) {
     SimulatedDecoderConfig c = kestrel(9, 50);
     c.heartbeatSeconds = 0.05;
     SimThread sim(c);
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().settings.heartbeatOn = true;
     ls.link().connect();
     EXPECT_EQ(sim.decoder().modeByte(), 0x42);
@@ -76,7 +76,7 @@ TEST(LinkRun, NoiseAtFullSpeedStaysBounded) {
         c.kind = SimulatedDecoderConfig::Kind::Beast;
         c.noise = true;
         SimThread sim(c);
-        LinkStation ls(sim.portPath());
+        LinkStation ls(sim);
         ls.link().chooseDecoder(DecoderChoice::Beast);
         ls.station->options.beastBinaryFormat = binary;
         ls.link().settings.port.baudRate = 3'000'000;
@@ -98,7 +98,7 @@ TEST(LinkRun, FloodOfFramesIsReadEveryCycle) {
     SimulatedDecoderConfig c = kestrel(9, 50);
     c.flood = true;
     SimThread sim(c);
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().settings.port.baudRate = 3'000'000;
     ls.link().connect();
     EXPECT_TRUE(cyclesUntil(*ls.station, [&] { return ls.station->counters.frameCount > 5000; }));
@@ -107,7 +107,7 @@ TEST(LinkRun, FloodOfFramesIsReadEveryCycle) {
 
 TEST(LinkRun, PulledCableIsReportedAndThePortClosed) {
     SimThread sim(kestrel(9, 200));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     ls.link().connect();
     ASSERT_TRUE(cyclesUntil(*ls.station, [&] { return ls.station->counters.frameCount > 10; }));
     sim.hangUp();
@@ -171,7 +171,7 @@ class RemoteStation {
 TEST(LinkRun, DisconnectingTheDecoderKeepsTheRawClientRunning) {
     RemoteStation remote;
     SimThread sim(kestrel(9, 0.5));
-    LinkStation ls(sim.portPath());
+    LinkStation ls(sim);
     Station& station = *ls.station;
     station.network.clientHost = "127.0.0.1";
     station.network.clientPort = remote.server.serverPort();

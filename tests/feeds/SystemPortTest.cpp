@@ -30,7 +30,8 @@ TEST(SystemPort, OneReadTakesMoreThanTheTerminalHoldsAtOnce) {
     std::string sent;
     for (int i = 0; sent.size() < 12'000; ++i) sent += "*8D4840D6202CC371C32CE0576098;\r\n";
     pty.send(sent);
-    ASSERT_GT(port->bytesWaiting(), 0);
+    // The terminal passes the bytes on from a kernel worker, late on a loaded machine.
+    ASSERT_TRUE(testsupport::waitFor([&] { return port->bytesWaiting() > 0; }, 10000));
 
     std::string got(SerialPort::kReceiveBufferBytes, '\0');
     const int64_t n = port->read(got.data(), int64_t(got.size()));

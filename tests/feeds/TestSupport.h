@@ -2,6 +2,8 @@
 // Shared pieces of the decoder-link tests: a Qt application for the whole run, a bare
 // pseudo-terminal whose far end the test reads and writes itself, a simulated decoder on its
 // own thread, and a station in a temporary folder.
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <atomic>
 #include <memory>
@@ -22,8 +24,12 @@ class RawPty {
     RawPty();
     ~RawPty();
     const std::string& portPath() const { return path_; }
-    // Everything the link has written so far.
-    std::string takeWritten();
+    // What the link has written: waits (up to seconds) until at least `count` bytes are
+    // there, then takes them and whatever follows them closely. The terminal passes bytes on
+    // from a kernel worker, late on a loaded machine.
+    std::string takeWritten(std::size_t count);
+    // Success when what the link wrote, taken as above, is `expected` exactly.
+    ::testing::AssertionResult wrote(std::string_view expected);
     // Bytes the link will find waiting.
     void send(std::string_view bytes);
     // The cable pulled.
@@ -44,6 +50,10 @@ class SimThread {
     const std::string& portPath() const { return decoder_.portPath(); }
     // The commands received, each as sent.
     std::vector<std::string> received() const { return decoder_.received(); }
+    // The commands received once there are at least `count` of them and the last is `last`
+    // (or after seconds of waiting): for commands the link sends without reading an answer,
+    // which may still be on their way.
+    std::vector<std::string> receivedThrough(std::string_view last, std::size_t count) const;
     // Stops the thread and closes the terminal as a pulled cable would.
     void hangUp();
 
@@ -65,9 +75,13 @@ struct RecordingMessageBox : MessageBoxOutlet {
     bool answer = false;
 };
 
-// A station in a temporary folder whose link talks to the given terminal.
+// A station in a temporary folder whose link talks to the given terminal; with a simulated
+// decoder, to the simulator's terminal through a port that lets it answer every command
+// before the link reads (a decoder answers well within the read time-out; a test thread on a
+// loaded machine may not be scheduled that soon).
 struct LinkStation {
     explicit LinkStation(const std::string& portPath);
+    explicit LinkStation(SimThread& sim);
     ~LinkStation();
     DecoderLink& link() { return station->decoderLink; }
     bool memoHas(std::string_view line) const { return station->memo1.contains(line); }

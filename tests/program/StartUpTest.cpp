@@ -197,7 +197,8 @@ TEST_P(SecondStationTest, FramesFromTheFirstStationAreForwardedOnlyWhenAllowed) 
 
     QTcpSocket reader;
     reader.connectToHost(QHostAddress::LocalHost, quint16(rawPort));
-    ASSERT_TRUE(waitFor([&] { return reader.state() == QAbstractSocket::ConnectedState; }));
+    // Taken in by the server, not only connected on our side.
+    ASSERT_TRUE(waitFor([&] { return second->rawServer.sockets().clientCount() == 1; }));
     second->rawClient.RawClientStartStop();
     second->cycle.enableTimer1(true);
     ASSERT_TRUE(waitFor([&] { return first.hasPendingConnections(); }));
@@ -206,13 +207,21 @@ TEST_P(SecondStationTest, FramesFromTheFirstStationAreForwardedOnlyWhenAllowed) 
     feed->flush();
 
     ASSERT_TRUE(waitFor([&] { return second->counters.frameCount > 0; }));
-    testsupport::runEventsFor(100);
-    const QByteArray forwarded = reader.readAll();
+    // What the server passes on has left it once it has sent everything; loopback then
+    // hands it to the reader at once.
+    ASSERT_TRUE(waitFor([&] { return second->rawServer.allSent(); }));
+    const QByteArray frame = "*8D4840D6202CC371C32CE0576098;";
+    QByteArray forwarded;
+    waitFor(
+        [&] {
+            forwarded += reader.readAll();
+            return forwarded.size() >= frame.size();
+        },
+        localOnly ? 200 : 30000);
     if (localOnly)
         EXPECT_TRUE(forwarded.isEmpty()) << forwarded.toStdString();
     else
-        EXPECT_TRUE(forwarded.startsWith("*8D4840D6202CC371C32CE0576098;"))
-            << forwarded.toStdString();
+        EXPECT_TRUE(forwarded.startsWith(frame)) << forwarded.toStdString();
 
     shutDown(*second);
     EXPECT_NE(readFile(second->programFolder + "initfile.txt")

@@ -58,13 +58,16 @@ TEST(MainWindow, AFloodOfLinesArrivesWholeAndInOrder) {
         station.memo1.add(line);
         expected << QString::fromStdString(line);
     }
-    QTRY_COMPARE(window.memo1()->toPlainText(), expected.join(QLatin1Char('\n')));
+    const QString all = expected.join(QLatin1Char('\n'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.memo1()->toPlainText() == all; }, 10000))
+        << "the flood did not show whole and in order";
 
     // A clearing while a flood is still being added drops what has not shown yet.
     for (int i = 0; i < 1000; ++i) station.memo2.add("dropped " + std::to_string(i));
     station.memo2.clear();
     station.memo2.add("after the clearing");
-    QTest::qWait(300);
+    // The list shows its lines on a refresh timer, late on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.memo2()->toPlainText().isEmpty(); }, 10000));
     EXPECT_EQ(window.memo2()->toPlainText(), QStringLiteral("after the clearing"));
 }
 

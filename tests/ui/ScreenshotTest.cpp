@@ -67,7 +67,8 @@ TEST(Screenshot, TheMainWindowShowsTheDemoTraffic) {
     station.cycle.serialSource = &station.decoderLink;
     station.cycle.make_Table();
     window.refreshTexts();
-    QTest::qWait(250);  // the lists add the lines gathered during the flood
+    // The lists add the lines gathered during the flood on their next refresh.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.memo2()->toPlainText().isEmpty(); }, 10000));
 
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString file = QStringLiteral(AEROTRACE_BINARY_DIR "/main-window.png");
