@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <algorithm>
 #include <atomic>
@@ -87,6 +88,9 @@ TEST_P(NetworkBurst, BurstOf50000BytesInOneWriteLosesNoFrame) {
 }
 
 TEST_P(NetworkBurst, EndlessGarbageStaysBoundedAndFramesAfterItArrive) {
+    // A standing clock: the overflow is said again after some seconds, and on a loaded
+    // machine the garbage takes longer than that to pass.
+    ours.station.clock.set(ours.station.clock.now());
     std::mt19937 random(11);
     std::string chunk(64 * 1024, '\0');
     for (int round = 0; round < 64; ++round) {  // 4 MiB
@@ -145,7 +149,19 @@ TEST_P(NetworkBurst, UnpacedSenderOfARecordingTwentyTimesLosesNoFrame) {
         allSent = true;
     });
     waitFor([&] { return bool(allSent); }, 120000);
-    waitUntilSteady([&] { return ours.rawLines->received.size(); }, 1000, 120000);
+    // Until every frame sent has been passed on, or nothing more has come for a long while.
+    std::size_t passedOn = 0, scanned = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    waitFor(
+        [&] {
+            const std::string& lines = ours.rawLines->received;
+            if (lines.size() > scanned) quiet.restart();
+            passedOn += std::size_t(std::count(lines.begin() + scanned, lines.end(), ';'));
+            scanned = lines.size();
+            return passedOn >= sent.size() || quiet.elapsed() > 10000;
+        },
+        120000);
     sender.join();
     ASSERT_GE(cut().size(), sent.size()) << " frames passed on of " << sent.size();
     const std::vector<std::string> got = cut();

@@ -3,7 +3,9 @@
 // sends into dump1090's raw input. A second dump1090 gets the same frames straight from the
 // recording in its own input form, "*HEX;" LF: whatever the first one does with our lines,
 // the second shows what it does with the frames themselves.
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 
 #include "InteropSupport.h"
 #include "intake/Replay.h"
@@ -63,8 +65,29 @@ TEST(RawServerFeedsDump1090, ItAcceptsEveryFrameWeForward) {
                relay.to.bytesToWrite() == 0 && directInput.bytesToWrite() == 0;
     }));
     ours.station.cycle.enableTimer1(false);
-    waitUntilSteady([&] { return outThroughUs.received.size() + outDirect.received.size(); }, 1500,
-                    20000);
+    // Both have passed on as many lines as each other and nothing more comes: each has read
+    // all it was sent (on a loaded machine one may lag far behind the other).
+    std::size_t linesThroughUs = 0, linesDirect = 0, scannedThroughUs = 0, scannedDirect = 0;
+    const auto countLines = [](const std::string& text, std::size_t& scanned, std::size_t& n) {
+        n += std::size_t(std::count(text.begin() + scanned, text.end(), ';'));
+        scanned = text.size();
+        return n;
+    };
+    QElapsedTimer quiet;
+    quiet.start();
+    std::size_t last = 0;
+    waitFor(
+        [&] {
+            const std::size_t a =
+                countLines(outThroughUs.received, scannedThroughUs, linesThroughUs);
+            const std::size_t b = countLines(outDirect.received, scannedDirect, linesDirect);
+            if (a + b != last) {
+                last = a + b;
+                quiet.restart();
+            }
+            return a == b && quiet.elapsed() >= 1500;
+        },
+        30000);
     throughUs.stop();
     direct.stop();
 
