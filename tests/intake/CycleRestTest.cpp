@@ -101,8 +101,8 @@ TEST_F(CycleRestTest, ASourceThatCannotWakeTheCycleKeepsItsPeriod) {
     client.wakes = false;
     MainCycle& cycle = station->cycle;
     cycle.enableTimer1(true);
-    runEventsFor(300);
-    EXPECT_GE(cycle.cyclesRun, 10);
+    // Ten cycles come in a fifth of a second; resting, they would take ten duties, 8 s.
+    EXPECT_TRUE(waitFor([&] { return cycle.cyclesRun >= 10; }, 4000));
     EXPECT_FALSE(cycle.resting());
 }
 

@@ -80,7 +80,8 @@ TEST_F(CycleTimerTest, IntervalZeroRunsBackToBack) {
 }
 
 // A rest leaves out the ticks up to the one asked for and counts them in it; a wake brings
-// the next tick back on the grid at once.
+// the next tick back on the grid at once. A tick taken an interval late counts one more, so
+// the interval is long enough for a loaded machine to take each tick in time.
 TEST_F(CycleTimerTest, RestLeavesTicksOutAndAWakeEndsIt) {
     std::vector<int64_t> counted;
     QElapsedTimer clock;
@@ -89,11 +90,11 @@ TEST_F(CycleTimerTest, RestLeavesTicksOutAndAWakeEndsIt) {
         counted.push_back(timer->intervalsCounted());
         if (counted.size() == 1) timer->rest(8);
     });
-    timer->start(5);
+    timer->start(25);
     ASSERT_TRUE(waitFor([&] { return counted.size() == 1; }));
     clock.start();
     ASSERT_TRUE(waitFor([&] { return counted.size() == 2; }));
-    EXPECT_GE(clock.elapsed(), 30);  // 7 intervals
+    EXPECT_GE(clock.elapsed(), 170);  // 7 intervals
     EXPECT_EQ(counted[1], 8);
     ASSERT_TRUE(waitFor([&] { return counted.size() == 3; }));
     EXPECT_EQ(counted[2], 1);  // and on with every interval
