@@ -146,9 +146,12 @@ TEST(LinkRun, FrameAfterASilenceEndsTheRest) {
         },
         5000));
     const int before = cycle.ticks.statTick;  // counts every cycle, left out or not
+    const int64_t due = cycle.cyclesUntilDue();
     pty.send("*8D4840D6202CC371C32CE0576098;\r\n");
     ASSERT_TRUE(testsupport::waitFor([&] { return ls.station->counters.frameCount == 1; }, 3000));
-    EXPECT_LE(cycle.ticks.statTick - before, 5);
+    // Taken in a cycle of its own before the duty's: on a loaded machine the terminal and the
+    // wake may each be a few cycles late, but a missed wake waits for the duty.
+    EXPECT_LT(cycle.ticks.statTick - before, due);
 }
 
 // A remote station on loopback that sends one DF11 frame every time it is asked.

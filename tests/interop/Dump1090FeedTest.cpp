@@ -2,6 +2,8 @@
 // The simulator's traffic of a few hundred aircraft is fed into dump1090's raw input at the
 // recorded pace; one station of ours reads the text output, another the Beast output, and the
 // test keeps what dump1090 sent on each port and on its SBS (BaseStation) port.
+#include <algorithm>
+
 #include "InteropSupport.h"
 #include "SbsReader.h"
 #include "TrafficPicture.h"
@@ -72,7 +74,22 @@ class Dump1090Feed : public ::testing::Test {
                        r.beast->station.counters.frameCount >= int64_t(forwarded);
             },
             10000);
-        runEventsFor(300);  // the servers' last lines reach our collectors
+        // Our servers' last lines have reached our collectors.
+        const auto allPassedOn = [](const LiveStation& s) {
+            const std::string& raw = s.rawLines->received;
+            return s.station.rawServer.allSent() && s.station.decodedServer.allSent() &&
+                   std::count(raw.begin(), raw.end(), ';') >= s.station.counters.frameCount;
+        };
+        const auto lastLineWhole = [](const LiveStation& s) {
+            const std::string& lines = s.decodedLines->received;
+            return lines.empty() || lines.back() == '\n';
+        };
+        waitFor(
+            [&] {
+                return allPassedOn(*r.text) && allPassedOn(*r.beast) && lastLineWhole(*r.text) &&
+                       lastLineWhole(*r.beast);
+            },
+            10000);
         r.peerRaw = raw.received;
         r.peerBeast = beast.received;
         r.peerSbs = sbs.received;
