@@ -89,8 +89,12 @@ TEST_F(CycleRestTest, SilentFeedRestsUntilADutyOrBytesArrive) {
     // Bytes: the cycle is back on the next tick and reads them; the client stops waking it.
     station->intake.netChunkArrived("*8D4840D6202CC371C32CE0576098;\r\n");
     const int64_t before = cycle.cyclesRun;
+    const int ticksBefore = cycle.ticks.statTick;  // counts every cycle, left out or not
+    const int64_t due = cycle.cyclesUntilDue();
     cycle.inputArrived();
-    ASSERT_TRUE(waitFor([&] { return cycle.cyclesRun > before; }, 100));
+    ASSERT_TRUE(waitFor([&] { return cycle.cyclesRun > before; }, 5000));
+    // Woken, not brought by the duty (a loaded machine may take a few cycles to wake it).
+    EXPECT_LT(cycle.ticks.statTick - ticksBefore, due);
     EXPECT_TRUE(station->intake.netIn.empty());
     EXPECT_EQ(station->counters.frameCount, 1);
     // The left-out cycles count: the clock duty is not late.
