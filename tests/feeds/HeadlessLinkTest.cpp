@@ -45,7 +45,7 @@ TEST(HeadlessLink, ConnectsAtStartAndResetsTheDecoderAtTheEnd) {
     if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "aerotrace is not built";
     SimulatedDecoderConfig c;
     c.version = 9;
-    SimThread sim(c);
+    SimThread sim(c, /*ahead=*/true);
     QTemporaryDir home;
     QProcess run;
     run.start(program, {"--headless", "--home", home.path(), "--serial",
@@ -96,7 +96,7 @@ TEST(HeadlessLink, AnRxControlDeliversFramesWithoutAStartButton) {
     SimulatedDecoderConfig c;
     c.kind = SimulatedDecoderConfig::Kind::RxControl;
     c.framesPerSecond = 50;
-    SimThread sim(c);
+    SimThread sim(c, /*ahead=*/true);
     QTemporaryDir home;
     QProcess run;
     run.start(program, {"--headless", "--home", home.path(), "--print-decoded", "--serial",

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -102,8 +104,13 @@ void RawPty::send(std::string_view bytes) {
     }
 }
 
-SimThread::SimThread(SimulatedDecoderConfig config) : decoder_(std::move(config)) {
-    if (decoder_.open()) thread_ = std::thread([this] { decoder_.run(stop_); });
+SimThread::SimThread(SimulatedDecoderConfig config, bool ahead) : decoder_(std::move(config)) {
+    if (!decoder_.open()) return;
+    thread_ = std::thread([this, ahead] {
+        // Refused without the right to raise a priority: then the thread runs as it is.
+        if (ahead) setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), -10);
+        decoder_.run(stop_);
+    });
 }
 
 SimThread::~SimThread() {

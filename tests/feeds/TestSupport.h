@@ -44,7 +44,10 @@ class RawPty {
 // A simulated decoder polled on a thread of its own while the test drives the link.
 class SimThread {
   public:
-    explicit SimThread(SimulatedDecoderConfig config);
+    // ahead: the thread runs ahead of busy ones where the system allows it, for a program in
+    // another process that gives the decoder its read time-out to answer and cannot be
+    // made to wait for it as the station in this process is (see LinkStation).
+    explicit SimThread(SimulatedDecoderConfig config, bool ahead = false);
     ~SimThread();
     SimulatedDecoder& decoder() { return decoder_; }
     const std::string& portPath() const { return decoder_.portPath(); }
