@@ -46,7 +46,12 @@ void RunControl::start() {
     if (replay_) {
         station_.cycle.setTimer1Interval(options_.speed > 0 ? MainCycle::kIntervalMs : 0);
         station_.cycle.enableTimer1(true);
-        if (options_.exitAtEnd) endCheck_.start();
+        if (options_.exitAtEnd) {
+            // At full speed the cycles run back to back, so the end is looked for after
+            // each of them: waiting for the next check would leave the process idle.
+            endCheck_.setInterval(options_.speed > 0 ? kEndCheckMs : 0);
+            endCheck_.start();
+        }
     }
 }
 
@@ -62,6 +67,8 @@ void RunControl::updateTimer1() {
 
 void RunControl::checkEnd() {
     if (!replay_ || !replay_->finished()) return;
+    // The servers get their time to drain at the usual pace.
+    if (endCheck_.interval() != kEndCheckMs) endCheck_.setInterval(kEndCheckMs);
     // The cycle that fed the last line decoded it too; what is left is the servers' output.
     const bool sent = station_.decodedServer.allSent() && station_.rawServer.allSent();
     if (sent || ++drainChecks_ > kDrainChecks) {
