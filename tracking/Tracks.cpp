@@ -1,6 +1,7 @@
 #include "tracking/Tracks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -80,17 +81,34 @@ void Tracks::AppendTrackPoint(int slot, double latitude, double longitude, int32
     parts_.view.movepunkt(point);
 }
 
-void Tracks::predict(int slot, const Projection& projection) {
+double Tracks::cosLatitude(double latitudeDeg, SlotTrig& trig) {
+    const uint64_t bits = std::bit_cast<uint64_t>(latitudeDeg);
+    if (!trig.latitudeKnown || trig.latitudeBits != bits) {
+        trig.cosLatitude = std::cos(latitudeDeg * kRadiansPerDegree);
+        trig.latitudeBits = bits;
+        trig.latitudeKnown = true;
+    }
+    return trig.cosLatitude;
+}
+
+void Tracks::predict(int slot, const Projection& projection, SlotTrig& trig) {
     PlaneRecord& plane = parts_.planes[slot];
     MapPoint& predicted = plane.predicted;
     if (plane.speed != 0 && plane.heading != kUnknownHeading && plane.lastPositionTime != 0) {
         const DayTime now = parts_.clock.now();
         const double hours = (now - plane.lastPositionTime) * kHoursPerDay;
         const double distanceNM = hours * plane.speed;
+        const uint64_t headingBits = std::bit_cast<uint64_t>(plane.heading);
+        if (!trig.headingKnown || trig.headingBits != headingBits) {
+            trig.sinHeading = std::sin(plane.heading);
+            trig.cosHeading = std::cos(plane.heading);
+            trig.headingBits = headingBits;
+            trig.headingKnown = true;
+        }
         // One degree of arc is 60 nautical miles.
-        const double northDeg = std::cos(plane.heading) * distanceNM / 60;
-        const double eastDeg = std::sin(plane.heading) * distanceNM / 60 /
-                               std::cos(plane.latitude * kRadiansPerDegree);
+        const double northDeg = trig.cosHeading * distanceNM / 60;
+        const double eastDeg =
+            trig.sinHeading * distanceNM / 60 / cosLatitude(plane.latitude, trig);
         predicted.latitude = (plane.latitude + northDeg) * kRadiansPerDegree;
         predicted.longitude = (plane.longitude + eastDeg) * kRadiansPerDegree;
         sincos(predicted);
@@ -108,19 +126,28 @@ void Tracks::predict(int slot, const Projection& projection) {
     }
 }
 
-void Tracks::measure(int slot, const Projection& projection) {
+void Tracks::measure(int slot, const Projection& projection, SlotTrig& trig) {
     PlaneRecord& plane = parts_.planes[slot];
     if (plane.latitude == 0 || plane.longitude == 0) return;
     const MapPoint& receiver = parts_.view.ReceiverPosition;
-    // A flat approximation, good enough within the range of a receiver.
-    const double dn = plane.latitude - receiver.latitude / kRadiansPerDegree;
-    // The longitude difference the short way round, so an aircraft across the 180th
-    // meridian from the receiver is near it, not half the globe away.
-    double dLon = plane.longitude - receiver.longitude / kRadiansPerDegree;
-    dLon -= 360 * std::floor((dLon + 180) / 360);
-    const double de = std::cos(plane.latitude * kRadiansPerDegree) * dLon;
-    plane.distance = std::sqrt(dn * dn + de * de) * kKilometresPerDegree;
-    plane.bearing = std::atan2(de, dn);
+    const uint64_t inputs[4] = {
+        std::bit_cast<uint64_t>(plane.latitude), std::bit_cast<uint64_t>(plane.longitude),
+        std::bit_cast<uint64_t>(receiver.latitude), std::bit_cast<uint64_t>(receiver.longitude)};
+    if (!trig.measured || !std::equal(inputs, inputs + 4, trig.measuredBits)) {
+        // A flat approximation, good enough within the range of a receiver.
+        const double dn = plane.latitude - receiver.latitude / kRadiansPerDegree;
+        // The longitude difference the short way round, so an aircraft across the 180th
+        // meridian from the receiver is near it, not half the globe away.
+        double dLon = plane.longitude - receiver.longitude / kRadiansPerDegree;
+        dLon -= 360 * std::floor((dLon + 180) / 360);
+        const double de = cosLatitude(plane.latitude, trig) * dLon;
+        trig.distance = std::sqrt(dn * dn + de * de) * kKilometresPerDegree;
+        trig.bearing = std::atan2(de, dn);
+        std::copy(inputs, inputs + 4, trig.measuredBits);
+        trig.measured = true;
+    }
+    plane.distance = trig.distance;
+    plane.bearing = trig.bearing;
 
     if (!parts_.view.options.maximumRange || plane.positionQuality < 2) return;
     const int entry = RangeStats::entryIndex(RangeStats::sectorOf(plane.bearing),
@@ -142,10 +169,12 @@ void Tracks::guesposition() {
     parts_.view.cacheCenterLat();
     const Projection projection = parts_.view.projection();
     PlaneTable& planes = parts_.planes;
-    for (int slot = 0; slot <= planes.maxSlot() && slot < planes.capacity(); ++slot) {
+    const int end = std::min(planes.maxSlot() + 1, planes.capacity());
+    if (end > int(trig_.size())) trig_.resize(std::size_t(end));
+    for (int slot = 0; slot < end; ++slot) {
         if (!planes[slot].used) continue;
-        predict(slot, projection);
-        measure(slot, projection);
+        predict(slot, projection, trig_[std::size_t(slot)]);
+        measure(slot, projection, trig_[std::size_t(slot)]);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Tracks, predicted positions, distance and bearing, and the range statistics.
 #include <cstdint>
+#include <vector>
 
 #include "station/DayTime.h"
 #include "station/MapPoint.h"
@@ -67,10 +68,30 @@ class Tracks {
     RangeStats range;
 
   private:
-    void predict(int slot, const Projection& projection);
-    void measure(int slot, const Projection& projection);
+    // What one slot's last redraw computed from its inputs, kept so that an aircraft that
+    // sent nothing new since costs no sine, cosine or arc tangent. The keys are the inputs'
+    // bit patterns: the same bits give the same results.
+    struct SlotTrig {
+        bool latitudeKnown = false;
+        uint64_t latitudeBits = 0;
+        double cosLatitude = 0;
+
+        bool headingKnown = false;
+        uint64_t headingBits = 0;
+        double sinHeading = 0, cosHeading = 1;
+
+        bool measured = false;
+        uint64_t measuredBits[4] = {};  // latitude, longitude, receiver latitude, longitude
+        double distance = 0, bearing = 0;
+    };
+
+    void predict(int slot, const Projection& projection, SlotTrig& trig);
+    void measure(int slot, const Projection& projection, SlotTrig& trig);
+    // The cosine of the slot's latitude in degrees.
+    double cosLatitude(double latitudeDeg, SlotTrig& trig);
 
     TracksParts parts_;
+    std::vector<SlotTrig> trig_;  // per slot, grown to the highest slot in use
 };
 
 }  // namespace aerotrace

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "tests/support/DecoderParts.h"
@@ -208,6 +209,40 @@ TEST_F(TracksTest, DistanceAndBearingFromTheReceiver) {
         double bearing = p.bearing / kDeg;
         if (bearing < 0) bearing += 360;
         EXPECT_NEAR(bearing, c.bearingDeg, 1.0) << c.lat << " " << c.lon;
+    }
+}
+
+// A redraw after a change gives what a first redraw of the same aircraft gives, whichever
+// input changed: nothing of the previous redraw may linger.
+TEST_F(TracksTest, EachRedrawFollowsWhatChangedSinceTheLast) {
+    PlaneRecord& p = aircraftAt(50.5, 8.5, kMinute);
+    p.heading = 1;
+    p.speed = 400;
+    p.positionQuality = 2;
+    parts.view.options.maximumRange = true;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"heading", [&] { p.heading = 2.5; }},
+        {"latitude", [&] { p.latitude = 49.25; }},
+        {"longitude", [&] { p.longitude = 7.75; }},
+        {"receiver", [&] { parts.view.NewReceiverPosition(48 * kDeg, 9 * kDeg); }},
+        {"distance overwritten", [&] { p.distance = kNoDistance; }},
+        {"time", [&] { parts.clock.set(now + kMinute); }},
+    };
+    tracks.guesposition();
+    for (const auto& [name, change] : changes) {
+        change();
+        tracks.guesposition();
+        const MapPoint predicted = p.predicted;
+        const double distance = p.distance, bearing = p.bearing;
+        Tracks fresh({parts.clock, parts.memo1, parts.planes, parts.view});
+        fresh.guesposition();
+        EXPECT_EQ(predicted.latitude, p.predicted.latitude) << name;
+        EXPECT_EQ(predicted.longitude, p.predicted.longitude) << name;
+        EXPECT_EQ(predicted.x, p.predicted.x) << name;
+        EXPECT_EQ(predicted.y, p.predicted.y) << name;
+        EXPECT_EQ(distance, p.distance) << name;
+        EXPECT_EQ(bearing, p.bearing) << name;
     }
 }
 
