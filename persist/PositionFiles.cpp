@@ -213,9 +213,13 @@ bool PositionFiles::save(const std::string& posPath) {
         return failed(posPath);
 
     const int w = station_.view.surfaceWidth, h = station_.view.surfaceHeight;
+    // Pictures never made give the same empty picture: it is encoded once.
+    std::string blankBytes;
     for (const auto& [picture, suffix] : {std::pair{&station_.backgrounds.tile, ".jpg"},
                                           {&station_.backgrounds.srtm, "_srtm.jpg"}}) {
-        const std::string bytes = jpegBytes(*picture, w, h);
+        const bool blank = picture->isNull();
+        if (blank && blankBytes.empty()) blankBytes = jpegBytes(*picture, w, h);
+        const std::string bytes = blank ? blankBytes : jpegBytes(*picture, w, h);
         if (bytes.empty() || !replaceFileAtomically(base + suffix, bytes))
             station_.memo1.add("###save error: " + base + suffix);
     }
