@@ -25,6 +25,7 @@ constexpr const char* kBlockFile = "extra/state_icao24.txt";
 constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
 
 constexpr uint32_t kAddressSpaceEnd = 0x1000000;  // one past the highest 24-bit address
+constexpr int kBucketBits = 12;                   // addresses per bucket of the span index
 constexpr std::string_view kUfo = "ufo       ";   // "ufo" padded to 10
 
 int hexDigit(char c) {
@@ -305,11 +306,28 @@ void AircraftDatabase::addCountrySpans(const std::vector<AddressBlock>& blocks) 
         spanStart_.push_back(start);
         spanName_.push_back(name);
     }
+
+    // The span that holds the first address of every bucket: a lookup starts there and
+    // passes the few spans that start inside the bucket.
+    spanOfBucket_.assign(kAddressSpaceEnd >> kBucketBits, 0);
+    std::size_t span = 0;
+    for (std::size_t bucket = 0; bucket < spanOfBucket_.size(); ++bucket) {
+        const uint32_t first = uint32_t(bucket << kBucketBits);
+        while (span + 1 < spanStart_.size() && spanStart_[span + 1] <= first) ++span;
+        spanOfBucket_[bucket] = uint32_t(span);
+    }
 }
 
 std::string_view AircraftDatabase::countryText(uint32_t address) const {
-    const auto after = std::upper_bound(spanStart_.begin(), spanStart_.end(), address);
-    const int name = spanName_[std::size_t(after - spanStart_.begin()) - 1];
+    std::size_t span;
+    if (address < kAddressSpaceEnd && !spanOfBucket_.empty()) {
+        span = spanOfBucket_[address >> kBucketBits];
+        while (span + 1 < spanStart_.size() && spanStart_[span + 1] <= address) ++span;
+    } else {
+        const auto after = std::upper_bound(spanStart_.begin(), spanStart_.end(), address);
+        span = std::size_t(after - spanStart_.begin()) - 1;
+    }
+    const int name = spanName_[span];
     return name < 0 ? kUfo : shownNames_[std::size_t(name)].view();
 }
 

@@ -83,8 +83,9 @@ class AircraftDatabase {
     int sortedEnd_ = 0;
     std::vector<AddressBlock> blocks_;
 
-    std::vector<uint32_t> spanStart_;  // ascending, spanStart_[0] == 0
-    std::vector<int16_t> spanName_;    // index into shownNames_, -1 = "ufo"
+    std::vector<uint32_t> spanStart_;     // ascending, spanStart_[0] == 0
+    std::vector<int16_t> spanName_;       // index into shownNames_, -1 = "ufo"
+    std::vector<uint32_t> spanOfBucket_;  // the span of each bucket's first address
     std::vector<FixedText<14>> shownNames_;
 
     // What tells whether another program changed a file since it was last looked at.

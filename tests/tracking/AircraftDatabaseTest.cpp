@@ -172,6 +172,31 @@ TEST_F(AircraftDatabaseTest, BlockLinesGiveAddressRanges) {
         EXPECT_EQ(db.AA2Land(c.address), c.country) << std::hex << c.address;
 }
 
+TEST_F(AircraftDatabaseTest, SmallBlocksSideBySideEachKeepTheirAddresses) {
+    // Blocks of 16, 2 and 256 addresses next to and inside one another within a few
+    // thousand addresses, and one block that holds the very last address.
+    writeData("extra/state_icao24.txt",
+              "Sixteen\t10100000000000000001----\r\n"       // 0xA00010..0xA0001F
+              "Next sixteen\t10100000000000000010----\r\n"  // 0xA00020..0xA0002F
+              "Two\t10100000000000001111110-\r\n"           // 0xA000FC..0xA000FD
+              "Page\t1010000000000001--------\r\n"          // 0xA00100..0xA001FF
+              "Inside\t10100000000000011000----\r\n"        // within the page: it wins
+              "Last\t11111111111111111111111-\r\n");        // 0xFFFFFE..0xFFFFFF
+    db.Loadicao24();
+    auto expected = [](uint32_t a) -> std::string {
+        if (a >= 0xA00010 && a <= 0xA0001F) return "Sixteen   ";
+        if (a >= 0xA00020 && a <= 0xA0002F) return "Next sixteen";
+        if (a == 0xA000FC || a == 0xA000FD) return "Two       ";
+        if (a >= 0xA00100 && a <= 0xA001FF) return "Page      ";
+        if (a >= 0xFFFFFE) return "Last      ";
+        return "ufo       ";
+    };
+    for (uint32_t a = 0x9FF000; a < 0xA02000; ++a)
+        ASSERT_EQ(db.AA2Land(a), expected(a)) << std::hex << a;
+    for (uint32_t a = 0xFFF000; a <= 0xFFFFFF; ++a)
+        ASSERT_EQ(db.AA2Land(a), expected(a)) << std::hex << a;
+}
+
 TEST_F(AircraftDatabaseTest, BuiltInCountriesWithoutABlockFile) {
     db.Loadicao24();
     const std::string path = folder() + "extra/state_icao24.txt";
