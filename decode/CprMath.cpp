@@ -1,6 +1,7 @@
 #include "decode/CprMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -22,6 +23,14 @@ constexpr double kTransitionLatitudes[] = {
 };
 constexpr int kTransitions = int(std::size(kTransitionLatitudes));
 static_assert(kTransitions == 57);
+
+// kPassedAtDegree[d]: how many transitions lie at or below d degrees.
+constexpr auto kPassedAtDegree = [] {
+    std::array<int, 87> passed{};
+    for (std::size_t d = 0; d < passed.size(); ++d)
+        for (const double t : kTransitionLatitudes) passed[d] += t <= double(d) ? 1 : 0;
+    return passed;
+}();
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -54,6 +63,13 @@ double Mod(double x, double y) {
 
 int NL(double latitude) {
     const double a = std::fabs(latitude);
+    if (a < 87.0) {
+        // At most two transitions lie within one degree: start at the first past the whole
+        // degree and pass the rest.
+        int passed = kPassedAtDegree[std::size_t(a)];
+        while (passed < kTransitions && kTransitionLatitudes[passed] <= a) ++passed;
+        return passed < kTransitions ? 59 - passed : 2;
+    }
     const int passed =
         int(std::upper_bound(kTransitionLatitudes, kTransitionLatitudes + kTransitions, a) -
             kTransitionLatitudes);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "SquitterFrames.h"
 #include "decode/CprMath.h"
@@ -40,6 +41,20 @@ TEST(CprNL, AgreesWithTheClosedFormAwayFromTransitions) {
         // skip the hair's breadth around a transition where the two forms may round apart
         if (NlClosedForm(lat - 1e-6) != NlClosedForm(lat + 1e-6)) continue;
         EXPECT_EQ(cpr::NL(lat), NlClosedForm(lat)) << lat;
+    }
+}
+
+TEST(CprNL, AgreesWithTheClosedFormOnWholeDegreesAndAFineSweep) {
+    std::vector<double> latitudes;
+    for (int degree = 0; degree <= 90; ++degree) {
+        const double d = degree;
+        for (double lat : {std::nextafter(d, -1.0), d, std::nextafter(d, 91.0)})
+            latitudes.insert(latitudes.end(), {lat, -lat});
+    }
+    for (double lat = 0.0005; lat < 90.0; lat += 0.001) latitudes.push_back(lat);
+    for (const double lat : latitudes) {
+        if (NlClosedForm(lat - 1e-6) != NlClosedForm(lat + 1e-6)) continue;
+        ASSERT_EQ(cpr::NL(lat), NlClosedForm(lat)) << lat;
     }
 }
 
