@@ -58,9 +58,12 @@ class AirportCodes {
 
 // The runway and ILS files hold blocks: a line naming the airport, a "$TYPE=" line, then
 // `Lines` lines. The last line of a block is also the next block's airport line. A block cut
-// short by the end of the file is used when at least `needed` of its lines came.
+// short by the end of the file is used when at least `needed` of its lines came. A block of
+// an airport not in the list, or without a runway designator, is passed over; use gets the
+// airport's index, the designator, the type and the lines.
 template <std::size_t Lines, typename Use>
-void forEachAirportBlock(LineReader& in, std::size_t needed, Use use) {
+void forEachAirportBlock(LineReader& in, std::size_t needed, const AirportList& airports, Use use) {
+    const AirportCodes codes(airports);
     std::string airportLine;
     std::array<std::string, Lines> lines;
     std::string_view line;
@@ -74,7 +77,10 @@ void forEachAirportBlock(LineReader& in, std::size_t needed, Use use) {
         while (got < Lines && in.next(line)) lines[got++].assign(line);
         if (got < needed) break;
         for (std::size_t i = got; i < Lines; ++i) lines[i].clear();
-        use(std::string_view(airportLine), type, std::as_const(lines));
+        const int airport = codes.find(characters(airportLine, 2, 4));
+        const std::string designator(trimmed(characters(airportLine, 9, 3)));
+        if (airport >= 0 && !designator.empty())
+            use(std::size_t(airport), designator, type, std::as_const(lines));
         airportLine = lines[Lines - 1];
     }
 }
@@ -110,23 +116,21 @@ void MapFiles::Load_apt_out(const std::string& file) {
         loadWarning(path);
         return;
     }
-    const AirportCodes codes(lists_.airports);
     int count = 0;
     // Both ends of the runway, then a line not used.
-    forEachAirportBlock<3>(in, 2, [&](std::string_view airportLine, int type, const auto& lines) {
-        const int airport = codes.find(characters(airportLine, 2, 4));
-        const std::string designator(trimmed(characters(airportLine, 9, 3)));
-        if (airport < 0 || designator.empty()) return;
-        for (RunwaySlot& slot : lists_.airports[std::size_t(airport)].runways) {
-            if (!slot.free()) continue;
-            slot.designator = designator;
-            slot.endA = rwkoord(lines[0]);
-            slot.endB = rwkoord(lines[1]);
-            slot.type = type;
-            ++count;
-            break;  // with no free slot the runway is dropped
-        }
-    });
+    forEachAirportBlock<3>(
+        in, 2, lists_.airports,
+        [&](std::size_t airport, const std::string& designator, int type, const auto& lines) {
+            for (RunwaySlot& slot : lists_.airports[airport].runways) {
+                if (!slot.free()) continue;
+                slot.designator = designator;
+                slot.endA = rwkoord(lines[0]);
+                slot.endB = rwkoord(lines[1]);
+                slot.type = type;
+                ++count;
+                break;  // with no free slot the runway is dropped
+            }
+        });
     lists_.runwayCount += count;
     station_.memo1.add(std::to_string(count) + " runways loaded");
 }
@@ -138,24 +142,23 @@ void MapFiles::Load_ils_out(const std::string& file) {
         loadWarning(path);
         return;
     }
-    const AirportCodes codes(lists_.airports);
     int count = 0;
     // Three groups of two points and a line not used.
-    forEachAirportBlock<9>(in, 9, [&](std::string_view airportLine, int type, const auto& lines) {
-        const int airport = codes.find(characters(airportLine, 2, 4));
-        const std::string designator(trimmed(characters(airportLine, 9, 3)));
-        if (airport < 0 || designator.empty()) return;
-        for (IlsSlot& slot : lists_.airports.ils(std::size_t(airport))) {
-            if (!slot.free()) continue;
-            slot.designator = designator;
-            slot.type = type;
-            for (int group = 0; group < 3; ++group)
-                for (int pair = 0; pair < 2; ++pair)
-                    slot.points[group * 2 + pair] = rwkoord(lines[std::size_t(group * 3 + pair)]);
-            ++count;
-            break;
-        }
-    });
+    forEachAirportBlock<9>(
+        in, 9, lists_.airports,
+        [&](std::size_t airport, const std::string& designator, int type, const auto& lines) {
+            for (IlsSlot& slot : lists_.airports.ils(airport)) {
+                if (!slot.free()) continue;
+                slot.designator = designator;
+                slot.type = type;
+                for (int group = 0; group < 3; ++group)
+                    for (int pair = 0; pair < 2; ++pair)
+                        slot.points[group * 2 + pair] =
+                            rwkoord(lines[std::size_t(group * 3 + pair)]);
+                ++count;
+                break;
+            }
+        });
     lists_.ilsCount += count;
     station_.memo1.add(std::to_string(count) + " ILS loaded");
 }
