@@ -11,14 +11,6 @@
 namespace aerotrace::test {
 namespace {
 
-MapPoint at(double latDeg, double lonDeg) {
-    MapPoint p;
-    p.latitude = latDeg * kDeg;
-    p.longitude = lonDeg * kDeg;
-    sincos(p);
-    return p;
-}
-
 // The shipped maps: the world outline, the western European region with its state names,
 // the towns, airports and runways.
 void loadShippedMaps(Station& station) {

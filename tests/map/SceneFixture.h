@@ -8,12 +8,22 @@
 #include <numbers>
 
 #include "map/MapScene.h"
+#include "map/Projection.h"
 #include "map/ScenePainter.h"
 #include "station/Station.h"
 
 namespace aerotrace::test {
 
 constexpr double kDeg = std::numbers::pi / 180;
+
+// A point on the map at a latitude and longitude in degrees.
+inline MapPoint at(double latDeg, double lonDeg) {
+    MapPoint p;
+    p.latitude = latDeg * kDeg;
+    p.longitude = lonDeg * kDeg;
+    sincos(p);
+    return p;
+}
 
 class SceneFixture : public ::testing::Test {
   protected:

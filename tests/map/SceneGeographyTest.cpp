@@ -4,14 +4,6 @@
 namespace aerotrace::test {
 namespace {
 
-MapPoint at(double latDeg, double lonDeg) {
-    MapPoint p;
-    p.latitude = latDeg * kDeg;
-    p.longitude = lonDeg * kDeg;
-    sincos(p);
-    return p;
-}
-
 class SceneGeographyTest : public SceneFixture {
   protected:
     // Pixels of a colour along the straight line from a to b, ends left out.
