@@ -51,18 +51,25 @@ class Dump1090Feed : public ::testing::Test {
         r.beast = std::make_unique<LiveStation>();
         r.text->connectTo(r.peer.ports.rawOut, false);
         r.beast->connectTo(r.peer.ports.beastOut, true);
-        QTcpSocket input;
-        input.connectToHost(QHostAddress::LocalHost, quint16(r.peer.ports.rawIn));
-        if (!raw.waitConnected() || !beast.waitConnected() || !sbs.waitConnected() ||
-            !r.text->waitConnected() || !r.beast->waitConnected() ||
-            !waitFor([&] { return input.state() == QAbstractSocket::ConnectedState; })) {
-            r.failure = "could not connect to dump1090-mutability";
+        Collector input(r.peer.ports.rawIn);
+        const std::pair<const char*, std::function<bool()>> connections[] = {
+            {"its raw output", [&] { return raw.waitConnected(); }},
+            {"its Beast output", [&] { return beast.waitConnected(); }},
+            {"its SBS output", [&] { return sbs.waitConnected(); }},
+            {"its raw output (our text station)", [&] { return r.text->waitConnected(); }},
+            {"its Beast output (our binary station)", [&] { return r.beast->waitConnected(); }},
+            {"its raw input", [&] { return input.waitConnected(); }},
+        };
+        for (const auto& [what, connected] : connections) {
+            if (connected()) continue;
+            r.failure = std::string("could not connect to dump1090-mutability's ") + what +
+                        (r.peer.running() ? "" : ": the program has ended");
             return;
         }
 
-        PacedFeeder feeder(input, *r.fed, 1.0);
+        PacedFeeder feeder(input.socket, *r.fed, 1.0);
         feeder.start();
-        waitFor([&] { return feeder.finished() && input.bytesToWrite() == 0; },
+        waitFor([&] { return feeder.finished() && input.socket.bytesToWrite() == 0; },
                 (kSeconds + 30) * 1000);
         // dump1090 passes frames on in bursts: wait until it has sent the last one and both
         // stations have cut it.

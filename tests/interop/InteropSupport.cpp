@@ -296,6 +296,13 @@ int64_t repliesBeforeTheirCodeIsTrusted(const std::vector<std::string>& frames) 
 Collector::Collector(int port) {
     QObject::connect(&socket, &QTcpSocket::readyRead,
                      [this] { received += socket.readAll().toStdString(); });
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &socket, [this, port] {
+        if (socket.state() == QAbstractSocket::ConnectedState) return;
+        QTimer::singleShot(100, &socket, [this, port] {
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        });
+    });
     socket.connectToHost(QHostAddress::LocalHost, quint16(port));
 }
 

@@ -104,7 +104,9 @@ int64_t repliesBeforeTheirCodeIsTrusted(const std::vector<std::string>& frames);
 
 // --- sockets --------------------------------------------------------------------------------
 
-// Connects to a server and keeps everything it sends.
+// Connects to a server and keeps everything it sends. A refused or failed attempt is made
+// again every 100 ms until it connects, so a peer that is busy at that moment (or an attempt
+// lost on a loaded machine) does not fail a run.
 class Collector {
   public:
     explicit Collector(int port);

@@ -37,15 +37,14 @@ TEST(RawServerFeedsDump1090, ItAcceptsEveryFrameWeForward) {
     ASSERT_TRUE(throughUs.start(51.0, 6.0));
     ASSERT_TRUE(direct.start(51.0, 6.0));
     Collector outThroughUs(throughUs.ports.rawOut), outDirect(direct.ports.rawOut);
-    QTcpSocket directInput;
-    directInput.connectToHost(QHostAddress::LocalHost, quint16(direct.ports.rawIn));
+    Collector directInput(direct.ports.rawIn);
 
     LiveStation ours;
     ours.station.options.localRawOnly = true;  // the default: our decoder's frames only
     Relay relay(ours.station.network.rawServerPort, throughUs.ports.rawIn);
     ASSERT_TRUE(relay.waitConnected());
     ASSERT_TRUE(outThroughUs.waitConnected() && outDirect.waitConnected());
-    ASSERT_TRUE(waitFor([&] { return directInput.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(directInput.waitConnected());
     ASSERT_TRUE(waitFor([&] { return ours.station.rawServer.sockets().clientCount() == 2; }));
 
     const QString path = ours.home.filePath(QStringLiteral("traffic.rec"));
@@ -55,14 +54,14 @@ TEST(RawServerFeedsDump1090, ItAcceptsEveryFrameWeForward) {
     ours.station.cycle.serialSource = &replay;
     ours.station.cycle.setTimer1Interval(0);
     ours.station.cycle.enableTimer1(true);
-    PacedFeeder feeder(directInput, recording, 0);
+    PacedFeeder feeder(directInput.socket, recording, 0);
     feeder.start();
 
     ASSERT_TRUE(waitFor([&] { return replay.finished(); }, 60000));
     ASSERT_TRUE(waitFor([&] {
         return textFrames(ours.rawLines->received).size() >= recording.size() &&
                relay.bytes == int64_t(ours.rawLines->received.size()) &&
-               relay.to.bytesToWrite() == 0 && directInput.bytesToWrite() == 0;
+               relay.to.bytesToWrite() == 0 && directInput.socket.bytesToWrite() == 0;
     }));
     ours.station.cycle.enableTimer1(false);
     // Both have passed on as many lines as each other and nothing more comes: each has read
