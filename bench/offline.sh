@@ -21,13 +21,16 @@ recording=$work/traffic.rec
 frames=$(wc -l <"$recording")
 echo "recording: $frames frames, $(du -h "$recording" | cut -f1)"
 
-# Runs the command RUNS times, in a fresh home each time.
+# Runs the command RUNS times, in a fresh home each time that holds the program's data files
+# (map, address blocks, aircraft database) as the build folder does, so the station works
+# as a user's does.
 measure() {
     local name=$1
     shift
     local best="" bestTimes="" wall start end
     for ((i = 0; i < runs; i++)); do
         rm -rf "$work/home" && mkdir -p "$work/home"
+        cp -r "$build/extra" "$build/ssb1" "$build/maps" "$work/home/"
         start=$(date +%s.%N)
         /usr/bin/time -o "$work/times" -f "%U %S" "$@" >"$work/out" 2>"$work/err"
         end=$(date +%s.%N)
