@@ -9,8 +9,7 @@
 # main window, on a virtual X display when there is no display).
 # Needs the ports 30003 and 7777 free (the station's servers listen on their defaults).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
+source "$(dirname "$0")/common.sh"
 rate=${RATE:-10000}
 duration=${DURATION:-30}
 aircraft=${AIRCRAFT:-1000}
@@ -19,23 +18,14 @@ window=${WINDOW:-0}
 if [ "$window" = 1 ] && [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a "$0" "$@"; fi
 
 # The big build: a thousand aircraft do not fit the small one's 256 slots.
-cmake --build "$build" -j2 --target aerotrace-big aerotrace-sim latency >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/aerotrace-sim" --out "$work/traffic.rec" --duration $((duration + 10)) \
-    --aircraft "$aircraft" --rate "$rate" --seed 5
-
-peer=()
-if command -v dump1090-mutability >/dev/null; then
-    peer=(--dump1090 "$(command -v dump1090-mutability)")
-else
-    echo "dump1090-mutability is not installed: measuring the station alone." >&2
-fi
+bench_setup "${1:-}" aerotrace-big aerotrace-sim latency
+bench_simulate --duration $((duration + 10)) --aircraft "$aircraft" --rate "$rate" --seed 5
+bench_find_peer
 
 status=0
 for feed in serial network; do
     "$build/bench/latency" --aerotrace "$build/aerotrace-big" "${peer[@]}" \
-        --recording "$work/traffic.rec" --feed "$feed" --rate "$rate" \
+        --recording "$recording" --feed "$feed" --rate "$rate" \
         --seconds "$duration" --warmup 3 --tick-ms "$tick" --window "$window" || status=$?
     echo
 done

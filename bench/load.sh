@@ -10,8 +10,7 @@
 # aircraft take some 90 s to reach their fixed length, and the RSS grows until they do).
 # Needs the ports 30003 and 7777 free (the station's servers listen on their defaults).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
+source "$(dirname "$0")/common.sh"
 rate=${RATE:-20000}
 duration=${DURATION:-60}
 aircraft=${AIRCRAFT:-1000}
@@ -19,18 +18,16 @@ clients=${CLIENTS:-10}
 warmup=${WARMUP:-0}
 
 # The big build: a thousand aircraft do not fit the small one's 256 slots.
-cmake --build "$build" -j2 --target aerotrace-big aerotrace-sim load >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_setup "${1:-}" aerotrace-big aerotrace-sim load
 
 status=0
 "$build/bench/load" --aerotrace "$build/aerotrace-big" --sim "$build/aerotrace-sim" \
     --feed network --rate "$rate" --seconds "$duration" --aircraft "$aircraft" \
     --clients "$clients" --warmup "$warmup" || status=$?
 echo
-"$build/aerotrace-sim" --out "$work/traffic.rec" --duration $((duration + warmup + 10)) \
-    --aircraft "$aircraft" --rate "$rate" --seed 5
-"$build/bench/load" --aerotrace "$build/aerotrace-big" --recording "$work/traffic.rec" \
+bench_simulate --duration $((duration + warmup + 10)) --aircraft "$aircraft" --rate "$rate" \
+    --seed 5
+"$build/bench/load" --aerotrace "$build/aerotrace-big" --recording "$recording" \
     --feed serial --rate "$rate" --seconds "$duration" --aircraft "$aircraft" \
     --clients "$clients" --warmup "$warmup" || status=$?
 exit "$status"

@@ -7,17 +7,13 @@
 # time. The environment sets no time zone, as on most desktops.
 #   bench/offline.sh [BUILD_DIR] [RUNS]          (default: build 3)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
+source "$(dirname "$0")/common.sh"
 runs=${2:-3}
-cmake --build "$build" -j2 --target aerotrace-sim aerotrace-decode aerotrace-big >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_setup "${1:-}" aerotrace-sim aerotrace-decode aerotrace-big
 unset TZ
 
-recording=$work/traffic.rec
-"$build/aerotrace-sim" --out "$recording" --duration 500 --aircraft 200 --rate 2000 \
-    --seed 7 --start 1700000000 >/dev/null 2>&1
+bench_simulate --duration 500 --aircraft 200 --rate 2000 --seed 7 --start 1700000000 \
+    >/dev/null 2>&1
 frames=$(wc -l <"$recording")
 echo "recording: $frames frames, $(du -h "$recording" | cut -f1)"
 

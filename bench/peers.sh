@@ -8,8 +8,7 @@
 # shows the memory of a crowded sky), IDLE (seconds at rest, 20), WINDOW (yes/no, yes).
 # Needs the ports 30003 and 7777 free (the station's servers listen on their defaults).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
+source "$(dirname "$0")/common.sh"
 rate=${RATE:-10000}
 duration=${DURATION:-40}
 aircraft=${AIRCRAFT:-1000}
@@ -17,18 +16,9 @@ idle=${IDLE:-20}
 window=${WINDOW:-yes}
 
 # The big build: a thousand aircraft do not fit the small one's 256 slots.
-cmake --build "$build" -j2 --target aerotrace-big aerotrace-sim peers >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/aerotrace-sim" --out "$work/traffic.rec" --duration $((duration + 10)) \
-    --aircraft "$aircraft" --rate "$rate" --seed 5
-
-peer=()
-if command -v dump1090-mutability >/dev/null; then
-    peer=(--dump1090 "$(command -v dump1090-mutability)")
-else
-    echo "dump1090-mutability is not installed: measuring the station alone." >&2
-fi
+bench_setup "${1:-}" aerotrace-big aerotrace-sim peers
+bench_simulate --duration $((duration + 10)) --aircraft "$aircraft" --rate "$rate" --seed 5
+bench_find_peer
 run=()
 if [ "$window" = yes ]; then
     if command -v xvfb-run >/dev/null; then
@@ -39,5 +29,5 @@ if [ "$window" = yes ]; then
     fi
 fi
 "${run[@]}" "$build/bench/peers" --aerotrace "$build/aerotrace-big" "${peer[@]}" \
-    --recording "$work/traffic.rec" --rate "$rate" --seconds "$duration" \
+    --recording "$recording" --rate "$rate" --seconds "$duration" \
     --idle-seconds "$idle" --window "$window"

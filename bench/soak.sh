@@ -9,11 +9,8 @@
 # Environment: DURATION (seconds, 600), RATE (frames/s, 20000), CLIENTS (per server, 50).
 # The ports are picked free; nothing else on the machine is touched.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-cmake --build "$build" -j2 --target aerotrace >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
+bench_setup "${1:-}" aerotrace
 
 DURATION=${DURATION:-600} RATE=${RATE:-20000} CLIENTS=${CLIENTS:-50} \
     python3 - "$build/aerotrace" "$work" <<'EOF'
