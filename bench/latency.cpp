@@ -197,7 +197,11 @@ int main(int argc, char** argv) {
     std::size_t sent = 0, nextTraffic = 0;
     long markers = 0;
     std::string toStation, toPeer;
-    ProcUsage stationFrom, peerFrom;
+    // The station's figures, and dump1090's after them when it runs.
+    enum : std::size_t { kStation, kPeer };
+    std::vector<qint64> measured = {station.pid()};
+    if (!dump1090.isEmpty()) measured.push_back(peer.pid());
+    UsageSpan usage(measured);
     bool measuring = false;
     std::size_t sentBeforeMeasure = 0;
     QTimer pace;
@@ -207,8 +211,7 @@ int main(int argc, char** argv) {
         if (!measuring && now >= measureFrom) {
             measuring = true;
             sentBeforeMeasure = sent;
-            stationFrom = readProc(station.pid());
-            if (!dump1090.isEmpty()) peerFrom = readProc(peer.pid());
+            usage.begin();
         }
         const std::size_t due = std::min(total, std::size_t((now - start) * rate));
         toStation.clear();
@@ -239,8 +242,7 @@ int main(int argc, char** argv) {
     pace.start(tickMs);
     waitFor([&] { return nowSeconds() >= measureTo; }, int((warmup + seconds + 60) * 1000));
     pace.stop();
-    const ProcUsage stationTo = readProc(station.pid());
-    const ProcUsage peerTo = dump1090.isEmpty() ? ProcUsage{} : readProc(peer.pid());
+    usage.end();
     const std::size_t measuredFrames = sent - sentBeforeMeasure;
     runEventsFor(1500);  // the last lines
 
@@ -257,16 +259,16 @@ int main(int argc, char** argv) {
         std::printf("  RAW-data lines out of step: %lld\n", (long long)rawMismatches);
     if (!dump1090.isEmpty()) peerLatency.print("dump1090 SBS line");
 
-    const double stationCpu = stationTo.cpuSeconds - stationFrom.cpuSeconds;
+    const double stationCpu = usage.cpuSeconds(kStation);
     std::printf("  aerotrace CPU: %.2f s = %.2f us/frame, %.1f %% of one core; RSS %ld kB\n",
                 stationCpu, stationCpu / double(measuredFrames) * 1e6, stationCpu / seconds * 100,
-                stationTo.rssKb);
+                usage.rssKb(kStation));
     bool cpuGoal = true;
     if (!dump1090.isEmpty()) {
-        const double peerCpu = peerTo.cpuSeconds - peerFrom.cpuSeconds;
+        const double peerCpu = usage.cpuSeconds(kPeer);
         std::printf("  dump1090 CPU:  %.2f s = %.2f us/frame, %.1f %% of one core; RSS %ld kB\n",
                     peerCpu, peerCpu / double(measuredFrames) * 1e6, peerCpu / seconds * 100,
-                    peerTo.rssKb);
+                    usage.rssKb(kPeer));
         const double ratio = peerCpu > 0 ? stationCpu / peerCpu : NAN;
         cpuGoal = ratio <= 0.25;
         std::printf("  aerotrace / dump1090 CPU per frame: %.3f (goal <= 0.25: %s)\n", ratio,

@@ -37,21 +37,13 @@ int usage() {
     return 2;
 }
 
-// CPU in ms per second and resident memory of processes over the same `seconds` of a
-// silent feed.
-std::vector<ProcUsage> restingCpu(const std::vector<qint64>& pids, double seconds) {
-    std::vector<ProcUsage> from;
-    for (qint64 pid : pids) from.push_back(readProc(pid));
-    const double start = nowSeconds();
+// CPU and resident memory of processes over the same `seconds` of a silent feed.
+UsageSpan restingUsage(std::vector<qint64> pids, double seconds) {
+    UsageSpan usage(std::move(pids));
+    usage.begin();
     runEventsFor(int(seconds * 1000));
-    const double elapsed = nowSeconds() - start;
-    std::vector<ProcUsage> figures;
-    for (std::size_t i = 0; i < pids.size(); ++i) {
-        ProcUsage u = readProc(pids[i]);
-        u.cpuSeconds = (u.cpuSeconds - from[i].cpuSeconds) * 1000 / elapsed;
-        figures.push_back(u);
-    }
-    return figures;
+    usage.end();
+    return usage;
 }
 
 enum class Feed { Network, Serial };
@@ -174,20 +166,24 @@ int main(int argc, char** argv) {
     // Start-up work (loading the data files, the first duties) is over after a few seconds.
     runEventsFor(3000);
 
+    // The station's figures, and dump1090's after them when it runs.
+    enum : std::size_t { kStation, kPeer };
+    std::vector<qint64> measured = {station.process.pid()};
+    if (!dump1090.isEmpty()) measured.push_back(peer.pid());
     Figures ours, theirs;
     {
-        std::vector<qint64> pids = {station.process.pid()};
-        if (!dump1090.isEmpty()) pids.push_back(peer.pid());
-        const std::vector<ProcUsage> rest = restingCpu(pids, idleSeconds);
-        ours.idleMsPerSecond = rest[0].cpuSeconds;
-        ours.idleRssKb = rest[0].rssKb;
-        if (rest.size() > 1)
-            theirs.idleMsPerSecond = rest[1].cpuSeconds, theirs.idleRssKb = rest[1].rssKb;
+        const UsageSpan rest = restingUsage(measured, idleSeconds);
+        ours.idleMsPerSecond = rest.cpuMsPerSecond(kStation);
+        ours.idleRssKb = rest.rssKb(kStation);
+        if (!dump1090.isEmpty()) {
+            theirs.idleMsPerSecond = rest.cpuMsPerSecond(kPeer);
+            theirs.idleRssKb = rest.rssKb(kPeer);
+        }
     }
 
     // The load: both take the same frames at the same moments.
-    const ProcUsage stationFrom = readProc(station.process.pid());
-    const ProcUsage peerFrom = dump1090.isEmpty() ? ProcUsage{} : readProc(peer.pid());
+    UsageSpan load(measured);
+    load.begin();
     const double start = nowSeconds();
     std::size_t sent = 0;
     std::string toStation, toPeer;
@@ -211,13 +207,12 @@ int main(int argc, char** argv) {
     pace.start(1);
     waitFor([&] { return nowSeconds() - start >= seconds; }, int(seconds + 60) * 1000);
     pace.stop();
-    const ProcUsage stationTo = readProc(station.process.pid());
-    const ProcUsage peerTo = dump1090.isEmpty() ? ProcUsage{} : readProc(peer.pid());
-    ours.usPerFrame = (stationTo.cpuSeconds - stationFrom.cpuSeconds) / double(sent) * 1e6;
-    ours.loadRssKb = stationTo.rssKb;
+    load.end();
+    ours.usPerFrame = load.cpuSeconds(kStation) / double(sent) * 1e6;
+    ours.loadRssKb = load.rssKb(kStation);
     if (!dump1090.isEmpty()) {
-        theirs.usPerFrame = (peerTo.cpuSeconds - peerFrom.cpuSeconds) / double(sent) * 1e6;
-        theirs.loadRssKb = peerTo.rssKb;
+        theirs.usPerFrame = load.cpuSeconds(kPeer) / double(sent) * 1e6;
+        theirs.loadRssKb = load.rssKb(kPeer);
     }
     const int trouble =
         station.process.count("lost connection") + station.process.count("overflow");
@@ -232,10 +227,10 @@ int main(int argc, char** argv) {
             return double(NAN);
         }
         runEventsFor(3000);
-        const ProcUsage rest = restingCpu({resting.process.pid()}, idleSeconds)[0];
+        const UsageSpan rest = restingUsage({resting.process.pid()}, idleSeconds);
         resting.process.stop();
-        if (rssKb) *rssKb = rest.rssKb;
-        return rest.cpuSeconds;
+        if (rssKb) *rssKb = rest.rssKb(kStation);
+        return rest.cpuMsPerSecond(kStation);
     };
     const double serialIdle = restingAlone(true, Feed::Serial, nullptr);
     double windowIdle = NAN, windowSerialIdle = NAN;

@@ -1,9 +1,9 @@
 #pragma once
-// What the whole-process benchmarks (latency.cpp, load.cpp) share: the figures of a process
-// from /proc, feeding frames into a station through a pseudo-terminal (its serial decoder
-// port) or a TCP port (its RAW-data client), clients of its servers that count and time the
-// lines, and the frames of the simulator's recordings. Header only: every .cpp in bench/ is
-// a program of its own.
+// What the whole-process benchmarks (latency.cpp, load.cpp, peers.cpp) share: feeding frames
+// into a station through a pseudo-terminal (its serial decoder port) or a TCP port (its
+// RAW-data client), clients of its servers that count and time the lines, and the frames of
+// the simulator's recordings; the figures of a process from /proc come with it. Header only:
+// every .cpp in bench/ is a program of its own.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,7 +17,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,51 +28,11 @@
 #include <vector>
 
 #include "decode/FrameCrc.h"
+#include "process_usage.h"
 #include "sim/FrameBuilder.h"
 #include "tests/support/EventLoopWait.h"
 
 namespace aerotrace::bench {
-
-// Seconds on a steady clock.
-inline double nowSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// CPU time (user + system) and resident memory of a process.
-struct ProcUsage {
-    bool ok = false;
-    double cpuSeconds = 0;
-    long rssKb = 0;
-};
-
-inline ProcUsage readProc(qint64 pid) {
-    ProcUsage u;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return u;
-    const std::string text = stat.readAll().toStdString();
-    // Fields after the command in parentheses: 3 state ... 14 utime, 15 stime (clock ticks).
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return u;
-    std::vector<std::string> fields;
-    std::size_t at = close + 2;
-    while (at < text.size()) {
-        const std::size_t blank = text.find(' ', at);
-        fields.push_back(text.substr(at, blank - at));
-        if (blank == std::string::npos) break;
-        at = blank + 1;
-    }
-    if (fields.size() < 13) return u;
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    u.cpuSeconds = (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / ticks;
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:")) u.rssKb = line.mid(6).trimmed().split(' ')[0].toLong();
-    }
-    u.ok = true;
-    return u;
-}
 
 inline double percentile(std::vector<double> values, double p) {
     if (values.empty()) return NAN;
