@@ -47,6 +47,14 @@ void MapFiles::loadWarning(const std::string& path) {
     station_.memo1.add("###load error: " + path);
 }
 
+std::optional<LineReader> MapFiles::openText(const std::string& name) {
+    const std::string path = resolve(name);
+    LineReader in(path);
+    if (in.isOpen()) return in;
+    loadWarning(path);
+    return std::nullopt;
+}
+
 bool MapFiles::storeOutlinePoint(const MapPoint& p, const std::string& file) {
     PointList& outline = lists_.DetailedOutline;
     // The last slot is kept for the break marker that ends a cut-off outline.

@@ -6,11 +6,13 @@
 //
 // Paths are relative to the program folder: a loader first tries the name unchanged and, if
 // no such file exists, the program folder followed by the name.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "map/MapLists.h"
+#include "station/LineReader.h"
 
 namespace aerotrace {
 
@@ -74,6 +76,8 @@ class MapFiles {
 
   private:
     void loadWarning(const std::string& path);
+    // The text file by the name resolve() finds, or none after the load warning.
+    std::optional<LineReader> openText(const std::string& name);
     // Stores a point of an outline; false once the list is full (a break marker then ends it).
     bool storeOutlinePoint(const MapPoint& p, const std::string& file);
 

@@ -60,15 +60,11 @@ std::string upperCase(std::string_view text) {
 }  // namespace
 
 bool MapFiles::LoadMap(const std::string& file) {
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return false;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return false;
     std::string_view line;
     std::string name;
-    if (in.next(line))
+    if (in->next(line))
         for (char c : line)
             if (c != '\r' && c != '\n' && c != ' ') name += c;
     station_.memo1.add("load " + file + " : " + name);
@@ -81,7 +77,7 @@ bool MapFiles::LoadMap(const std::string& file) {
     int coordinatesInLine = 0;  // coordinate lines since the header
     MapPoint reference;         // the polyline's first coordinate line
     bool full = false;
-    while (!full && in.next(line)) {
+    while (!full && in->next(line)) {
         if (line.empty()) continue;
         const char kind = line.front();
         if (kind >= '1' && kind <= '9') {
@@ -179,16 +175,12 @@ bool MapFiles::LoadBigMap(const std::string& file) {
 }
 
 bool MapFiles::LoadStates(const std::string& file) {
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return false;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return false;
     std::string_view line;
-    in.next(line);  // a title line
+    in->next(line);  // a title line
     auto& labels = lists_.StateLabels;
-    while (labels.size() < labels.capacity() && in.next(line)) {
+    while (labels.size() < labels.capacity() && in->next(line)) {
         long lonWord = 0, latWord = 0;
         if (!readInt(line, lonWord) || !readInt(line, latWord)) continue;
         if (lonWord < 0 || lonWord > 65535 || latWord < 0 || latWord > 65535) continue;

@@ -52,15 +52,10 @@ void MapFiles::LoadTowns() {
     const double threshold = townPopulationThreshold(station_.view.options.townSize) / 1'000'000.0;
     auto& towns = lists_.towns;
     towns.clear();
-    const std::string file = "extra/citys.txt";
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return;
-    }
+    std::optional<LineReader> in = openText("extra/citys.txt");
+    if (!in) return;
     std::string_view line;
-    while (towns.size() < towns.capacity() && in.next(line)) {
+    while (towns.size() < towns.capacity() && in->next(line)) {
         if (line.empty()) continue;
         if (line.front() == '%') break;  // the end of the town list
         if (line.front() < 'A' || line.front() > 'Z') continue;
@@ -90,19 +85,15 @@ void MapFiles::LoadTowns() {
 int MapFiles::LoadPorts(const std::string& file) {
     TPortMap& index = station_.portMap;
     auto& airports = lists_.airports;
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return -1;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return -1;
     index.Clear();
     airports.clear();
     lists_.runwayCount = 0;
     lists_.ilsCount = 0;
     std::string_view line;
     std::array<std::string_view, 14> fields;
-    while (!airports.full() && in.next(line)) {
+    while (!airports.full() && in->next(line)) {
         if (splitFields(line, ':', fields) != fields.size()) continue;  // no airport line
         double latitude = 0, longitude = 0;
         int altitude = 0;
@@ -144,16 +135,12 @@ void MapFiles::LoadIFF() {
     auto& sites = lists_.radarSites;
     sites.clear();
     const std::string file = "ssb1/radarsites.txt";
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return;
     std::string_view line;
-    in.next(line);  // the column titles
+    in->next(line);  // the column titles
     std::array<std::string_view, 5> fields;
-    while (!sites.full() && in.next(line)) {
+    while (!sites.full() && in->next(line)) {
         if (line.empty()) continue;
         if (splitFields(line, '\t', fields) < 4) continue;
         double latitude = 0, longitude = 0;

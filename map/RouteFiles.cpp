@@ -110,16 +110,12 @@ MapPoint rwkoord(std::string_view text) {
 }
 
 void MapFiles::Load_apt_out(const std::string& file) {
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return;
     int count = 0;
     // Both ends of the runway, then a line not used.
     forEachAirportBlock<3>(
-        in, 2, lists_.airports,
+        *in, 2, lists_.airports,
         [&](std::size_t airport, const std::string& designator, int type, const auto& lines) {
             for (RunwaySlot& slot : lists_.airports[airport].runways) {
                 if (!slot.free()) continue;
@@ -136,16 +132,12 @@ void MapFiles::Load_apt_out(const std::string& file) {
 }
 
 void MapFiles::Load_ils_out(const std::string& file) {
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return;
     int count = 0;
     // Three groups of two points and a line not used.
     forEachAirportBlock<9>(
-        in, 9, lists_.airports,
+        *in, 9, lists_.airports,
         [&](std::size_t airport, const std::string& designator, int type, const auto& lines) {
             for (IlsSlot& slot : lists_.airports.ils(airport)) {
                 if (!slot.free()) continue;
@@ -166,17 +158,13 @@ void MapFiles::Load_ils_out(const std::string& file) {
 void MapFiles::Load_ats_out(const std::string& file, bool first) {
     PointList& ats = lists_.AtsPoints;
     if (first) ats.clear();
-    const std::string path = resolve(file);
-    LineReader in(path);
-    if (!in.isOpen()) {
-        loadWarning(path);
-        return;
-    }
+    std::optional<LineReader> in = openText(file);
+    if (!in) return;
     // A line is stored once the next one shows that the file goes on after it.
     std::string pending;
     bool havePending = false;
     std::string_view line;
-    while (ats.size() < MapLists::kAtsStopCount && in.next(line)) {
+    while (ats.size() < MapLists::kAtsStopCount && in->next(line)) {
         if (havePending) {
             ats.push(pending == "-1" ? MapPoint{} : rwkoord(pending));
             havePending = false;

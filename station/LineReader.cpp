@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace aerotrace {
 
@@ -18,6 +19,16 @@ LineReader::LineReader(std::FILE* file, std::size_t maxLine)
 LineReader::~LineReader() {
     if (owned_) std::fclose(file_);
 }
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)),
+      owned_(std::exchange(other.owned_, false)),
+      maxLine_(other.maxLine_),
+      buffer_(std::move(other.buffer_)),
+      pos_(std::exchange(other.pos_, 0)),
+      end_(std::exchange(other.end_, 0)),
+      line_(std::move(other.line_)),
+      cutLines_(other.cutLines_) {}
 
 bool LineReader::next(std::string_view& line) {
     if (!file_) return false;

@@ -22,6 +22,9 @@ class LineReader {
     // Reads a file the caller opened and closes.
     explicit LineReader(std::FILE* file, std::size_t maxLine = kDefaultMaxLine);
     ~LineReader();
+    // So that a loader's helper can hand out the reader it opened: the new reader goes on
+    // where the other one was, and the one moved from reads nothing.
+    LineReader(LineReader&& other) noexcept;
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 

@@ -58,4 +58,28 @@ TEST(LineReaderTest, MissingFileReadsNothing) {
     EXPECT_FALSE(reader.next(line));
 }
 
+// The last line is already in the buffer when the reader is moved: a move that left it behind
+// would lose it, one that kept the file open in both would read on twice, and the new reader
+// cuts at the same bound and counts on from the same cut lines.
+TEST(LineReaderTest, AMovedReaderGoesOnWhereTheOtherWas) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/f.txt";
+    std::ofstream(path, std::ios::binary) << "first\r\n123456789\nthird line";
+    LineReader before(path, 8);
+    std::string_view line;
+    ASSERT_TRUE(before.next(line));
+    ASSERT_TRUE(before.next(line));
+    EXPECT_EQ(before.cutLines(), 1);
+
+    LineReader after(std::move(before));
+    EXPECT_FALSE(before.isOpen());
+    EXPECT_FALSE(before.next(line));
+    ASSERT_TRUE(after.isOpen());
+    EXPECT_EQ(after.cutLines(), 1);
+    ASSERT_TRUE(after.next(line));
+    EXPECT_EQ(line, "third li");
+    EXPECT_EQ(after.cutLines(), 2);
+    EXPECT_FALSE(after.next(line));
+}
+
 }  // namespace
