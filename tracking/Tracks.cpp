@@ -1,7 +1,6 @@
 #include "tracking/Tracks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -82,13 +81,8 @@ void Tracks::AppendTrackPoint(int slot, double latitude, double longitude, int32
 }
 
 double Tracks::cosLatitude(double latitudeDeg, SlotTrig& trig) {
-    const uint64_t bits = std::bit_cast<uint64_t>(latitudeDeg);
-    if (!trig.latitudeKnown || trig.latitudeBits != bits) {
-        trig.cosLatitude = std::cos(latitudeDeg * kRadiansPerDegree);
-        trig.latitudeBits = bits;
-        trig.latitudeKnown = true;
-    }
-    return trig.cosLatitude;
+    return trig.cosLatitude.get({latitudeDeg},
+                                [&] { return std::cos(latitudeDeg * kRadiansPerDegree); });
 }
 
 void Tracks::predict(int slot, const Projection& projection, SlotTrig& trig) {
@@ -98,17 +92,12 @@ void Tracks::predict(int slot, const Projection& projection, SlotTrig& trig) {
         const DayTime now = parts_.clock.now();
         const double hours = (now - plane.lastPositionTime) * kHoursPerDay;
         const double distanceNM = hours * plane.speed;
-        const uint64_t headingBits = std::bit_cast<uint64_t>(plane.heading);
-        if (!trig.headingKnown || trig.headingBits != headingBits) {
-            trig.sinHeading = std::sin(plane.heading);
-            trig.cosHeading = std::cos(plane.heading);
-            trig.headingBits = headingBits;
-            trig.headingKnown = true;
-        }
+        const SinCos& heading = trig.heading.get({plane.heading}, [&] {
+            return SinCos{std::sin(plane.heading), std::cos(plane.heading)};
+        });
         // One degree of arc is 60 nautical miles.
-        const double northDeg = trig.cosHeading * distanceNM / 60;
-        const double eastDeg =
-            trig.sinHeading * distanceNM / 60 / cosLatitude(plane.latitude, trig);
+        const double northDeg = heading.cos * distanceNM / 60;
+        const double eastDeg = heading.sin * distanceNM / 60 / cosLatitude(plane.latitude, trig);
         predicted.latitude = (plane.latitude + northDeg) * kRadiansPerDegree;
         predicted.longitude = (plane.longitude + eastDeg) * kRadiansPerDegree;
         sincos(predicted);
@@ -130,24 +119,20 @@ void Tracks::measure(int slot, const Projection& projection, SlotTrig& trig) {
     PlaneRecord& plane = parts_.planes[slot];
     if (plane.latitude == 0 || plane.longitude == 0) return;
     const MapPoint& receiver = parts_.view.ReceiverPosition;
-    const uint64_t inputs[4] = {
-        std::bit_cast<uint64_t>(plane.latitude), std::bit_cast<uint64_t>(plane.longitude),
-        std::bit_cast<uint64_t>(receiver.latitude), std::bit_cast<uint64_t>(receiver.longitude)};
-    if (!trig.measured || !std::equal(inputs, inputs + 4, trig.measuredBits)) {
-        // A flat approximation, good enough within the range of a receiver.
-        const double dn = plane.latitude - receiver.latitude / kRadiansPerDegree;
-        // The longitude difference the short way round, so an aircraft across the 180th
-        // meridian from the receiver is near it, not half the globe away.
-        double dLon = plane.longitude - receiver.longitude / kRadiansPerDegree;
-        dLon -= 360 * std::floor((dLon + 180) / 360);
-        const double de = cosLatitude(plane.latitude, trig) * dLon;
-        trig.distance = std::sqrt(dn * dn + de * de) * kKilometresPerDegree;
-        trig.bearing = std::atan2(de, dn);
-        std::copy(inputs, inputs + 4, trig.measuredBits);
-        trig.measured = true;
-    }
-    plane.distance = trig.distance;
-    plane.bearing = trig.bearing;
+    const DistanceBearing& measured = trig.measured.get(
+        {plane.latitude, plane.longitude, receiver.latitude, receiver.longitude}, [&] {
+            // A flat approximation, good enough within the range of a receiver.
+            const double dn = plane.latitude - receiver.latitude / kRadiansPerDegree;
+            // The longitude difference the short way round, so an aircraft across the 180th
+            // meridian from the receiver is near it, not half the globe away.
+            double dLon = plane.longitude - receiver.longitude / kRadiansPerDegree;
+            dLon -= 360 * std::floor((dLon + 180) / 360);
+            const double de = cosLatitude(plane.latitude, trig) * dLon;
+            return DistanceBearing{std::sqrt(dn * dn + de * de) * kKilometresPerDegree,
+                                   std::atan2(de, dn)};
+        });
+    plane.distance = measured.distance;
+    plane.bearing = measured.bearing;
 
     if (!parts_.view.options.maximumRange || plane.positionQuality < 2) return;
     const int entry = RangeStats::entryIndex(RangeStats::sectorOf(plane.bearing),

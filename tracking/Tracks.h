@@ -5,6 +5,7 @@
 
 #include "station/DayTime.h"
 #include "station/MapPoint.h"
+#include "tracking/CachedByBits.h"
 
 namespace aerotrace {
 
@@ -68,21 +69,19 @@ class Tracks {
     RangeStats range;
 
   private:
-    // What one slot's last redraw computed from its inputs, kept so that an aircraft that
-    // sent nothing new since costs no sine, cosine or arc tangent. The keys are the inputs'
-    // bit patterns: the same bits give the same results.
-    struct SlotTrig {
-        bool latitudeKnown = false;
-        uint64_t latitudeBits = 0;
-        double cosLatitude = 0;
-
-        bool headingKnown = false;
-        uint64_t headingBits = 0;
-        double sinHeading = 0, cosHeading = 1;
-
-        bool measured = false;
-        uint64_t measuredBits[4] = {};  // latitude, longitude, receiver latitude, longitude
+    struct SinCos {
+        double sin = 0, cos = 1;
+    };
+    struct DistanceBearing {
         double distance = 0, bearing = 0;
+    };
+    // What one slot's last redraw computed from its inputs, kept so that an aircraft that
+    // sent nothing new since costs no sine, cosine or arc tangent.
+    struct SlotTrig {
+        CachedByBits<double> cosLatitude;  // of the latitude in degrees
+        CachedByBits<SinCos> heading;
+        // From the latitude and longitude, and the receiver's latitude and longitude.
+        CachedByBits<DistanceBearing, 4> measured;
     };
 
     void predict(int slot, const Projection& projection, SlotTrig& trig);
