@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,17 +237,34 @@ TForm5::TForm5(Station& station, QWidget* parent)
         c->setCurrentIndex(-1);
         return c;
     };
+    // An edit line above a list that stays open: the list shows the combo box's own entries
+    // and picking one there picks it in the box.
+    const auto openList = [this](QComboBox* box) {
+        auto* list = new QListView(this);
+        list->setModel(box->model());
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, box,
+                [box](const QModelIndex& current) {
+                    if (current.isValid()) box->setCurrentIndex(current.row());
+                });
+        connect(box, &QComboBox::currentIndexChanged, list,
+                [list, box](int index) { list->setCurrentIndex(box->model()->index(index, 0)); });
+        return list;
+    };
     towns_ = combo("TownComboBox", goto_.townNames());
     ports_ = combo("PortComboBox", goto_.airportLabels());
+    townList_ = openList(towns_);
+    portList_ = openList(ports_);
     grid->addWidget(towns_, 1, 0);
     grid->addWidget(ports_, 1, 1);
+    grid->addWidget(townList_, 2, 0);
+    grid->addWidget(portList_, 2, 1);
     auto* back = new QPushButton(QStringLiteral("go back"), this);
     back->setObjectName(QStringLiteral("Button2"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("Button1"));
-    grid->addWidget(back, 2, 0);
-    grid->addWidget(close, 2, 1);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(back, 3, 0);
+    grid->addWidget(close, 3, 1);
     connect(towns_, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { goto_.townTextChanged(latin1(t)); });
     connect(ports_, &QComboBox::currentTextChanged, this,

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPushButton;
 class QTimer;
 
@@ -81,12 +82,16 @@ class TForm5 : public QWidget {
     explicit TForm5(Station& station, QWidget* parent = nullptr);
     QComboBox* townComboBox() const { return towns_; }
     QComboBox* portComboBox() const { return ports_; }
+    // The always-open lists under the two edit lines.
+    QListView* townList() const { return townList_; }
+    QListView* portList() const { return portList_; }
     // "go back": the centre as it was when the window opened.
     void Button2Click() { goto_.Button2Click(); }
 
   private:
     GotoTown goto_;
     QComboBox *towns_, *ports_;
+    QListView *townList_, *portList_;
 };
 
 // "About Aerotrace".

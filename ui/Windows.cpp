@@ -21,8 +21,9 @@ Windows::~Windows() = default;
 
 template <class Form>
 Form* Windows::placeNew(Form* form) {
-    // Centred on the screen when made.
-    form->adjustSize();
+    // Centred on the screen when made. A window with a design size of its own keeps it; the
+    // others take the size their content asks for.
+    if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
     if (const QScreen* s = main_.screen()) {
         const QRect area = s->geometry();
         form->move(area.x() + (area.width() - form->width()) / 2,

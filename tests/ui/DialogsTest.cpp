@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -190,6 +191,57 @@ TEST(Dialogs, GotoListsTheLoadedPlacesSortedMovesToATypedTownAndGoesBack) {
     form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();  // "go back"
     EXPECT_NEAR(view.CenterLat, 51 * deg, 1e-9);
     EXPECT_NEAR(view.CenterLon, 6 * deg, 1e-9);
+}
+
+TEST(Dialogs, GotoListsStayOpenUnderTheirEditLinesAndAClickInThemGoesThere) {
+    UiStation u;
+    MapView& view = u.station.view;
+    constexpr double deg = std::numbers::pi / 180;
+    view.setCenter(51 * deg, 6 * deg);
+    for (const auto& [name, lon, lat] :
+         {std::tuple{" Bonn", 7.1, 50.73}, {" Prague", 14.4, 50.1}}) {
+        TownRecord* town = u.station.maps.towns.append();
+        town->name = name;
+        town->point.longitude = lon * deg;
+        town->point.latitude = lat * deg;
+    }
+    TForm5 form(u.station);
+    form.show();
+    QListView* list = form.townList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Prague"));
+
+    const QModelIndex prague = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(prague).center());
+    EXPECT_EQ(form.townComboBox()->currentText(), QStringLiteral("Prague"));
+    EXPECT_NEAR(view.CenterLat, 50.1 * deg, 1e-9);
+    EXPECT_NEAR(view.CenterLon, 14.4 * deg, 1e-9);
+}
+
+TEST(Dialogs, WindowsMadeOnEachUseOpenAtTheirDesignSizeOrWhatTheirContentNeeds) {
+    UiStation u;
+    WiredWindow window(u.station);
+    Windows& w = window.windows();
+    // The about text and the two place lists have room of their own; the windows without a
+    // design size take what their content asks for.
+    const struct {
+        const char* name;
+        QWidget* form;
+        QSize designed;
+    } forms[] = {
+        {"about", w.about1Click(), QSize(567, 565)},
+        {"goto", w.gotoTown1Click(), QSize(438, 367)},
+        {"network setup", w.Networksetting1Click(), QSize()},
+        {"Log-Setup", w.Log1Click(), QSize()},
+    };
+    for (const auto& f : forms) {
+        ASSERT_TRUE(f.form->isVisible()) << f.name;
+        const QSize wanted = f.designed.isValid() ? f.designed : f.form->sizeHint();
+        EXPECT_EQ(f.form->size(), wanted)
+            << f.name << ": " << f.form->width() << " x " << f.form->height();
+        f.form->close();
+    }
 }
 
 TEST(Dialogs, TheTileNoticeCountsDownBeforeItLetsTheUserGoOn) {
