@@ -178,9 +178,11 @@ void MainWindow::buildPanel(QWidget* central) {
     progressBar1_ = new QProgressBar(central);
     progressBar1_->hide();
     timeGauge_ = new QProgressBar(central);
+    timeGauge_->setObjectName(QStringLiteral("TimeGauge"));
     timeGauge_->setRange(-150, 150);
     timeGauge_->setTextVisible(false);
     timeKorrLabel_ = new QLabel(central);
+    timeKorrLabel_->setObjectName(QStringLiteral("TimeKorrLabel"));
 
     // Clicking the two readings reads them again.
     for (QLabel* l : {label3_, label6_}) {
@@ -214,7 +216,6 @@ void MainWindow::FormResize() {
     view.FormResize(width(), height());
     const MainWindowLayout l = mainWindowLayout(
         width(), height(), station_.options.displayMaximised, station_.options.decodedListVisible);
-    const int map = l.imageWidth;
     image1_->setGeometry(kMapLeft, kMapTop, l.imageWidth, l.imageHeight);
     panel1_->setVisible(l.panelVisible);
     const int panelLeft = width() - l.panelRightMargin - (MapArea::kWidthBesideMap - kMapLeft - 16);
@@ -245,14 +246,18 @@ void MainWindow::FormResize() {
     label2_->setGeometry(kMapLeft, rowTop, 110, 20);
     trackBar1_->setGeometry(kMapLeft + 110, rowTop, 120, 20);
     label4_->setGeometry(kMapLeft + 235, rowTop, 80, 20);
-    radioGroup1_->setGeometry(kMapLeft + 120, rowTop - 4, std::min(map - 120, 520), 34);
-    label3_->setGeometry(kMapLeft + 120 + std::min(map - 120, 520) + 6, rowTop - 4, 120, 16);
+    // The mode captions are shown whole, even where the group reaches past the map's edge:
+    // the room below the panel is free.
+    const int modesWidth = radioGroup1_->sizeHint().width();
+    radioGroup1_->setGeometry(kMapLeft + 120, rowTop - 4, modesWidth, 34);
+    label3_->setGeometry(kMapLeft + 120 + modesWidth + 6, rowTop - 4, 120, 16);
     label6_->setGeometry(label3_->x(), rowTop + 12, 120, 16);
     buttonStart_->setGeometry(kMapLeft + 120, rowTop, 70, 24);
     buttonStop_->setGeometry(kMapLeft + 195, rowTop, 70, 24);
     progressBar1_->setGeometry(kMapLeft + 280, rowTop + 2, 200, 18);
-    timeGauge_->setGeometry(kMapLeft + map - 170, rowTop + 2, 120, 16);
-    timeKorrLabel_->setGeometry(kMapLeft + map - 45, rowTop, 45, 20);
+    // The time-tag gauge follows the readings, clear of the mode captions.
+    timeGauge_->setGeometry(label3_->x() + 126, rowTop + 2, 120, 16);
+    timeKorrLabel_->setGeometry(timeGauge_->x() + 125, rowTop, 45, 20);
     image1_->update();
 }
 

@@ -2,8 +2,10 @@
 // options and redraw the map as each asks.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -184,6 +186,38 @@ TEST(MainWindow, ShowsTheCoreTextsInItsLabelsAndStatusBar) {
     EXPECT_EQ(panel4->text(), QStringLiteral("Time: 12:00:00"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
               QStringLiteral("Range: 57 NM = 103 km"));
+}
+
+TEST(MainWindow, TheKestrelControlsBelowTheMapShowTheirWholeCaptions) {
+    UiStation u;
+    DecoderMenus& m = u.station.decoderLink.menus;
+    m.modeRadioGroup = true;
+    m.analogueLabels = true;
+    u.station.status.label3 = "U-signal = 1001mV";
+    u.station.status.label6 = "U-ref = 1001mV";
+    u.station.options.showTimeGauge = true;
+    WiredWindow window(u.station, "  (small)");
+    window.show();
+    window.refreshTexts();
+    QApplication::processEvents();  // the group lays its buttons out once it is shown
+    const auto* group = window.findChild<QGroupBox*>(QStringLiteral("RadioGroup1"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->isVisible());
+    const QList<QRadioButton*> modes = group->findChildren<QRadioButton*>();
+    ASSERT_EQ(modes.size(), 5);
+    for (const QRadioButton* b : modes)
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    // The two readings and the time-tag gauge stand beside the group, whole.
+    for (const char* name : {"Label3", "Label6", "TimeGauge"}) {
+        const auto* part = window.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_TRUE(part->isVisible()) << name;
+        EXPECT_GT(part->x(), group->geometry().right()) << name;
+        EXPECT_LE(part->geometry().right(), window.width()) << name;
+        if (const auto* reading = qobject_cast<const QLabel*>(part)) {
+            EXPECT_GE(reading->width(), reading->sizeHint().width()) << name;
+        }
+    }
 }
 
 TEST(MainWindow, TheListSwitchesAnswerAClick) {
