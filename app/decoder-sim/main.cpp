@@ -23,8 +23,8 @@ void onSignal(int) {
     stopRequested = true;
 }
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: aerotrace-decoder-sim (--kestrel VERSION | --gns5890 VERSION |\n"
                  "           --rxcontrol | --beast | --silent)\n"
                  "       [--replay FILE [--speed X]] [--rate FRAMES_PER_S] [--flood] [--noise]\n"
@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
             }
             ++i;
         };
+        if (arg == "--help" || arg == "-h") {
+            // Asked for, the usage is the answer, not a fault.
+            usage(stdout);
+            return 0;
+        }
         if (arg == "--kestrel" || arg == "--gns5890") {
             takeNumber();
             config.kind = arg == "--kestrel" ? SimulatedDecoderConfig::Kind::Kestrel
@@ -71,8 +76,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--silent") {
             config.kind = SimulatedDecoderConfig::Kind::Silent;
             kindGiven = true;
-        } else if (arg == "--replay" && hasValue) {
-            replayPath = argv[++i];
+        } else if (arg == "--replay" || arg == "--link") {
+            if (!hasValue) {
+                std::fprintf(stderr, "aerotrace-decoder-sim: %s needs a path\n", arg.c_str());
+                return 2;
+            }
+            (arg == "--replay" ? replayPath : linkPath) = argv[++i];
         } else if (arg == "--speed") {
             takeNumber();
             config.speed = value;
@@ -92,15 +101,15 @@ int main(int argc, char** argv) {
             config.flood = true;
         } else if (arg == "--noise") {
             config.noise = true;
-        } else if (arg == "--link" && hasValue) {
-            linkPath = argv[++i];
         } else {
-            usage();
+            std::fprintf(stderr, "aerotrace-decoder-sim: unknown option %s\n", arg.c_str());
+            usage(stderr);
             return 2;
         }
     }
     if (!kindGiven) {
-        usage();
+        std::fprintf(stderr, "aerotrace-decoder-sim: no decoder kind given\n");
+        usage(stderr);
         return 2;
     }
     if (!replayPath.empty() && !aerotrace::loadRecording(replayPath, config.recording)) {

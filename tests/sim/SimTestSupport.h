@@ -18,6 +18,7 @@ namespace aerotrace::simtest {
 
 inline const QString kSim = QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace-sim");
 inline const QString kDecode = QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace-decode");
+inline const QString kDecoderSim = QStringLiteral(AEROTRACE_BINARY_DIR "/aerotrace-decoder-sim");
 
 struct ToolResult {
     int exitCode = -1;
