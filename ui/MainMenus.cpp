@@ -56,6 +56,20 @@ void MainWindow::buildMenus() {
         close();
     });
 
+    // --- load Maps: the region maps below maps/. An entry is usable while its folder holds
+    // map files and the region is not loaded yet; "unload all Maps" makes them usable again.
+    QMenu* maps = menu(nullptr, "loadMaps1", "load Maps");
+    for (std::size_t i = 0; i < st.maps.regions.size(); ++i) {
+        const MapRegion& region = st.maps.regions[i];
+        QAction* entry = m.toggle(
+            maps, region.menuItem, s(region.caption), [&region] { return region.checked; },
+            [&st, i] { st.mapFiles.loadRegion(i); });
+        m.enabledWhen(entry, [&region] { return region.enabled; });
+    }
+    maps->addSeparator();
+    m.item(maps, "removeallMaps1", s("unload all Maps"),
+           [&st] { st.mapFiles.removeallMaps1Click(); });
+
     // --- View, Colors, Config: the map's options.
     buildMapMenus(*this, m, st, bar);
     QMenu* config = findChild<QMenu*>(QStringLiteral("Config1"));

@@ -2,6 +2,8 @@
 // options and redraw the map as each asks.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -186,6 +188,37 @@ TEST(MainWindow, ShowsTheCoreTextsInItsLabelsAndStatusBar) {
     EXPECT_EQ(panel4->text(), QStringLiteral("Time: 12:00:00"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
               QStringLiteral("Range: 57 NM = 103 km"));
+}
+
+TEST(MainWindow, LoadMapsLoadsARegionWhoseFilesAreThereOnceUntilAllAreUnloaded) {
+    UiStation u;
+    const QString west = u.dir.path() + "/maps/europe/west";
+    ASSERT_TRUE(QDir().mkpath(west));
+    QFile outline(west + "/de_pts.txt");
+    ASSERT_TRUE(outline.open(QIODevice::WriteOnly));
+    outline.write("de\n1\n 6 51\n 7 52\nEND\nEND\n");
+    outline.close();
+    u.station.mapFiles.Checkcontinents();
+    WiredWindow window(u.station, "  (small)");
+    QMenu* maps = window.findChild<QMenu*>(QStringLiteral("loadMaps1"));
+    ASSERT_NE(maps, nullptr);
+    EXPECT_EQ(maps->title(), QStringLiteral("load Maps"));
+    emit maps->aboutToShow();
+    QAction* westItem = window.action("Europewest1");
+    ASSERT_NE(westItem, nullptr);
+    EXPECT_EQ(westItem->text(), QStringLiteral("Europe West"));
+    EXPECT_TRUE(westItem->isEnabled());
+    EXPECT_FALSE(window.action("Afrika1")->isEnabled());  // no files there
+
+    westItem->trigger();
+    EXPECT_FALSE(u.station.maps.DetailedOutline.empty());
+    EXPECT_TRUE(westItem->isChecked());
+    EXPECT_FALSE(westItem->isEnabled());  // loaded once
+
+    window.action("removeallMaps1")->trigger();
+    EXPECT_TRUE(u.station.maps.DetailedOutline.empty());
+    EXPECT_FALSE(westItem->isChecked());
+    EXPECT_TRUE(westItem->isEnabled());
 }
 
 TEST(MainWindow, TheKestrelControlsBelowTheMapShowTheirWholeCaptions) {
