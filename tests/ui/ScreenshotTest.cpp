@@ -70,6 +70,8 @@ TEST(Screenshot, TheMainWindowShowsTheDemoTraffic) {
     // The lists add the lines gathered during the flood on their next refresh.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.memo2()->toPlainText().isEmpty(); }, 10000));
 
+    // The status bar lays out the texts of the last refresh before the picture is taken.
+    QApplication::processEvents();
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString file = QStringLiteral(AEROTRACE_BINARY_DIR "/main-window.png");
     ASSERT_TRUE(shot.save(file));
