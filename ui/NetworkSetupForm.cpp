@@ -57,16 +57,22 @@ TForm4::TForm4(Station& station, QWidget* parent)
     setWindowTitle(QStringLiteral("Network setup"));
     auto* top = new QVBoxLayout(this);
 
-    auto* servers = new QGroupBox(QStringLiteral("server"), this);
-    auto* serverForm = new QFormLayout(servers);
-    serverPort_ = portEdit("ServerPortEdit", servers);
-    rawServerPort_ = portEdit("RawServerPortEdit", servers);
-    serverForm->addRow(QStringLiteral("decoded data port"), serverPort_);
-    serverForm->addRow(QStringLiteral("RAW-data port"), rawServerPort_);
-    localOnly_ = new QCheckBox(QStringLiteral("send data from local decoder only"), servers);
+    // One group per server, each with its "Portnumber"; which data the RAW-data server sends
+    // belongs to its group.
+    auto* decodedServer = new QGroupBox(QStringLiteral("Server (decoded data)"), this);
+    auto* decodedForm = new QFormLayout(decodedServer);
+    serverPort_ = portEdit("ServerPortEdit", decodedServer);
+    decodedForm->addRow(QStringLiteral("Portnumber"), serverPort_);
+    top->addWidget(decodedServer);
+
+    auto* rawServer = new QGroupBox(QStringLiteral("RAW-data-server"), this);
+    auto* rawForm = new QFormLayout(rawServer);
+    rawServerPort_ = portEdit("RawServerPortEdit", rawServer);
+    rawForm->addRow(QStringLiteral("Portnumber"), rawServerPort_);
+    localOnly_ = new QCheckBox(QStringLiteral("send data from local decoder only"), rawServer);
     localOnly_->setObjectName(QStringLiteral("RAWLocalCheckBox"));
-    serverForm->addRow(localOnly_);
-    top->addWidget(servers);
+    rawForm->addRow(localOnly_);
+    top->addWidget(rawServer);
 
     auto* client = new QGroupBox(QStringLiteral("RAW-data client"), this);
     auto* clientForm = new QFormLayout(client);

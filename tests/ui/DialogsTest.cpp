@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -66,6 +68,27 @@ TEST(Dialogs, NetworkSetupAppliesOnlyValidPortsAndHosts) {
 
     form.rawLocalCheckBox()->click();
     EXPECT_FALSE(u.station.options.localRawOnly);
+}
+
+TEST(Dialogs, NetworkSetupShowsEachServersPortnumberInTheServersGroup) {
+    UiStation u;
+    TForm4 form(u.station);
+    const struct {
+        QLineEdit* edit;
+        const char* group;
+    } fields[] = {{form.serverPortEdit(), "Server (decoded data)"},
+                  {form.rawServerPortEdit(), "RAW-data-server"}};
+    for (const auto& f : fields) {
+        auto* group = qobject_cast<QGroupBox*>(f.edit->parentWidget());
+        ASSERT_NE(group, nullptr) << f.group;
+        EXPECT_EQ(group->title(), QString::fromLatin1(f.group));
+        auto* form = qobject_cast<QFormLayout*>(group->layout());
+        ASSERT_NE(form, nullptr) << f.group;
+        auto* label = qobject_cast<QLabel*>(form->labelForField(f.edit));
+        ASSERT_NE(label, nullptr) << f.group;
+        EXPECT_EQ(label->text(), QStringLiteral("Portnumber"));
+    }
+    EXPECT_EQ(form.rawLocalCheckBox()->parentWidget(), form.rawServerPortEdit()->parentWidget());
 }
 
 TEST(Dialogs, NetworkSetupPresetsNameTheirStationAndSetItsFormAndPort) {
