@@ -73,6 +73,14 @@ void pinCommandLineSettings(const aerotrace::ProgramOptions& options, aerotrace:
     if (options.rawServerPort > 0) file.pin("RAWServerPort");
 }
 
+// A window needs a display; without one the window system's start would abort the program.
+// A platform named in the environment is left to Qt to open.
+bool displayToShowOn() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +107,13 @@ int main(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else {
+        if (!displayToShowOn()) {
+            std::fputs(
+                "aerotrace: no display to show the window on; run it with --headless, or "
+                "on a virtual display (xvfb-run)\n",
+                stderr);
+            return 1;
+        }
         app = std::make_unique<QApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Aerotrace"));

@@ -22,12 +22,18 @@ struct ProgramResult {
     QString err;
 };
 
-ProgramResult runProgram(const QString& program, const QStringList& args) {
+// Runs on the offscreen platform unless `withoutDisplay`: then no platform and no display is
+// named in its environment, as on a terminal without a desktop.
+ProgramResult runProgram(const QString& program, const QStringList& args,
+                         bool withoutDisplay = false) {
     QProcess p;
     p.setProgram(QStringLiteral(AEROTRACE_BINARY_DIR "/") + program);
     p.setArguments(args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (withoutDisplay)
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
     p.start();
     ProgramResult r;
@@ -241,6 +247,23 @@ TEST_F(ProgramRunTest, UnusableStartsAreRefused) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
     }
+}
+
+TEST_F(ProgramRunTest, AWindowWithoutADisplayIsRefusedWithTheWayOut) {
+    const ProgramResult r = runProgram("aerotrace", {"--home", home.path()}, true);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no display to show the window on")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--headless"))) << r.err.toStdString();
+
+    // Without a window the same start needs no display.
+    const ProgramResult headless = runProgram("aerotrace",
+                                              {"--headless", "--home", home.path(), "--replay",
+                                               kRecording, "--speed", "0", "--exit-at-end"},
+                                              true);
+    EXPECT_FALSE(headless.crashed);
+    EXPECT_EQ(headless.exitCode, 0) << headless.err.toStdString();
 }
 
 }  // namespace
