@@ -20,6 +20,7 @@
 #include "station/Station.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxes.h"
+#include "ui/SplashScreen.h"
 
 namespace {
 
@@ -122,6 +123,14 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
 
+    // The splash window stands from here, before the data files load, until the main window
+    // is made.
+    std::unique_ptr<aerotrace::TSplashScreenForm> splash;
+    if (!options.headless) {
+        splash = std::make_unique<aerotrace::TSplashScreenForm>(QStringLiteral(AEROTRACE_VARIANT));
+        splash->showAndPaint();
+    }
+
     // With a window, warnings such as a missing data file come as message boxes.
     aerotrace::WidgetMessageBoxes messageBoxes;
     auto station = std::make_unique<aerotrace::Station>(AEROTRACE_SLOTS, programFolder(options));
@@ -177,6 +186,7 @@ int main(int argc, char** argv) {
             aerotrace::connectOutlets(*station, {&messageBoxes, window.get()});
             placeMainWindow(*window, station->windows);
         }
+        splash.reset();
         run.start();
         result = app->exec();
     }
