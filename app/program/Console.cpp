@@ -81,7 +81,7 @@ void Console::checkOutput() {
 
 void Console::warning(std::string_view text) {
     // The boxes break their lines with a carriage return.
-    std::string line = "aerotrace: ";
+    std::string line = AEROTRACE_PROGRAM ": ";
     for (const char c : text) line += c == '\r' ? '\n' : c;
     info(line);
 }

@@ -27,26 +27,28 @@ bool parseSpeed(const std::string& text, double& speed) {
 
 }  // namespace
 
-const char* const kUsage =
-    "usage: aerotrace [options] [/A] [/E] [/L] [/M] [/R] [/S] [/T] [/U]\n"
-    "  /A  connect to the decoder at start     /E  write the error log\n"
-    "  /L  write the main log                  /M  no notice before the first map tile\n"
-    "  /R  start the RAW-data server           /S  start the decoded-data server\n"
-    "  /T  show the time-tag gauge             /U  write the serial-input log\n"
-    "  --headless            run without a window\n"
-    "  --home DIR            the program folder (data, logs, settings)\n"
-    "  --connect HOST[:PORT] take frames from a station's RAW-data server (port 7777)\n"
-    "  --binary-feed         that station sends the binary form\n"
-    "  --server-port N       the decoded-data server's port for this run (/S starts it)\n"
-    "  --raw-server-port N   the RAW-data server's port for this run (/R starts it)\n"
-    "  --replay FILE         feed a recording into the serial intake\n"
-    "  --speed X             at X times the recorded pace (default 1; 0 = at once)\n"
-    "  --loop                start the recording again at its end\n"
-    "  --exit-at-end         stop once the recording has been decoded and sent\n"
-    "  --print-decoded       the decoded lines to standard output\n"
-    "  --serial PORT         the decoder's serial port (a name or a path); /A connects\n"
-    "  --baud N              its speed in bit/s, up to 3000000 (default 115200)\n"
-    "  --decoder KIND        kestrel, gns5890, rxcontrol or beast (default kestrel)\n";
+std::string usageText(std::string_view program) {
+    return "usage: " + std::string(program) +
+           " [options] [/A] [/E] [/L] [/M] [/R] [/S] [/T] [/U]\n"
+           "  /A  connect to the decoder at start     /E  write the error log\n"
+           "  /L  write the main log                  /M  no notice before the first map tile\n"
+           "  /R  start the RAW-data server           /S  start the decoded-data server\n"
+           "  /T  show the time-tag gauge             /U  write the serial-input log\n"
+           "  --headless            run without a window\n"
+           "  --home DIR            the program folder (data, logs, settings)\n"
+           "  --connect HOST[:PORT] take frames from a station's RAW-data server (port 7777)\n"
+           "  --binary-feed         that station sends the binary form\n"
+           "  --server-port N       the decoded-data server's port for this run (/S starts it)\n"
+           "  --raw-server-port N   the RAW-data server's port for this run (/R starts it)\n"
+           "  --replay FILE         feed a recording into the serial intake\n"
+           "  --speed X             at X times the recorded pace (default 1; 0 = at once)\n"
+           "  --loop                start the recording again at its end\n"
+           "  --exit-at-end         stop once the recording has been decoded and sent\n"
+           "  --print-decoded       the decoded lines to standard output\n"
+           "  --serial PORT         the decoder's serial port (a name or a path); /A connects\n"
+           "  --baud N              its speed in bit/s, up to 3000000 (default 115200)\n"
+           "  --decoder KIND        kestrel, gns5890, rxcontrol or beast (default kestrel)\n";
+}
 
 bool splitHostPort(const std::string& text, std::string& host, int& port) {
     std::string_view rest = text;

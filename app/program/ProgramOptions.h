@@ -3,6 +3,7 @@
 // "/R", "/S", "/T", "/U") and the options of this build (headless running, a program folder
 // of its own, a remote station, replaying a recording).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "feeds/SerialOptions.h"
@@ -42,6 +43,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args);
 // HOST, HOST:PORT, [IPv6] or [IPv6]:PORT. False when the port is no number in 1..65535.
 bool splitHostPort(const std::string& text, std::string& host, int& port);
 
-extern const char* const kUsage;
+// The options as --help prints them, for the program of that name.
+std::string usageText(std::string_view program);
 
 }  // namespace aerotrace

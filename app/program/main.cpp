@@ -91,11 +91,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const aerotrace::ProgramOptions options = aerotrace::parseProgramOptions(args);
     if (options.help) {
-        std::fputs(aerotrace::kUsage, stdout);
+        std::fputs(aerotrace::usageText(AEROTRACE_PROGRAM).c_str(), stdout);
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "aerotrace: %s\n%s", options.error.c_str(), aerotrace::kUsage);
+        std::fprintf(stderr, "%s: %s\n%s", AEROTRACE_PROGRAM, options.error.c_str(),
+                     aerotrace::usageText(AEROTRACE_PROGRAM).c_str());
         return 2;
     }
 
@@ -109,10 +110,10 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else {
         if (!displayToShowOn()) {
-            std::fputs(
-                "aerotrace: no display to show the window on; run it with --headless, or "
-                "on a virtual display (xvfb-run)\n",
-                stderr);
+            std::fputs(AEROTRACE_PROGRAM
+                       ": no display to show the window on; run it with --headless, or "
+                       "on a virtual display (xvfb-run)\n",
+                       stderr);
             return 1;
         }
         app = std::make_unique<QApplication>(argc, argv);

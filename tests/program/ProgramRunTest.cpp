@@ -75,6 +75,23 @@ TEST_F(ProgramRunTest, HeadlessReplayPrintsDecodedLinesAndEnds) {
     }
 }
 
+TEST_F(ProgramRunTest, EachProgramNamesItselfInItsUsageAndItsComplaints) {
+    for (const char* program : {"aerotrace", "aerotrace-big"}) {
+        SCOPED_TRACE(program);
+        const QString name = QString::fromLatin1(program);
+        const ProgramResult help = runProgram(name, {"--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        ASSERT_FALSE(help.out.isEmpty());
+        EXPECT_TRUE(help.out.front().startsWith("usage: " + name + " [options]"))
+            << help.out.front().toStdString();
+
+        const ProgramResult wrong = runProgram(name, {"--no-such-option"});
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(wrong.err.startsWith(name + ": ")) << wrong.err.toStdString();
+        EXPECT_TRUE(wrong.err.contains("usage: " + name + " [options]"));
+    }
+}
+
 TEST_F(ProgramRunTest, PrintDecodedWritesOnlyDecodedLinesToStandardOutput) {
     // One aircraft long enough for its track to be compressed twice: the notes about it go
     // with the other information to standard error.
