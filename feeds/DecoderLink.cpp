@@ -91,6 +91,10 @@ bool DecoderLink::rawClientActive() const {
 // --- connecting -------------------------------------------------------------------------
 
 void DecoderLink::connect() {
+    if (recordingPlays_) {
+        info("## a recording plays: the decoder port stays closed");
+        return;
+    }
     if (portOpen()) {
         if (options().decoderType == DecoderType::Kestrel) setOutputMode(0);
         closePort();
@@ -102,6 +106,11 @@ void DecoderLink::connect() {
     }
     GetDecoderType();
     portSelectionLocked(portOpen());
+}
+
+void DecoderLink::setRecordingPlays(bool plays) {
+    recordingPlays_ = plays;
+    menus.connectEnabled = !plays && !portOpen();
 }
 
 void DecoderLink::portSelectionLocked(bool locked) {

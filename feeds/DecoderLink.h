@@ -53,6 +53,9 @@ class DecoderLink final : public SerialSourceOutlet, public DecoderLinkOutlet {
 
     // --- connecting and detection ---------------------------------------------------------
     void connect() override;
+    // A recording plays into the serial intake in the decoder's place: the port stays
+    // closed, since the decoder's bytes and its detection would mix with the recording.
+    void setRecordingPlays(bool plays);
     void disconnect();
     void KillCommunication() override;
     void GetDecoderType();
@@ -126,6 +129,7 @@ class DecoderLink final : public SerialSourceOutlet, public DecoderLinkOutlet {
     Station& station_;
     std::unique_ptr<SerialPort> port_;
     int outputMode_ = 0;
+    bool recordingPlays_ = false;
     std::string answer_;     // the characters of the last answer, reused
     std::string readChunk_;  // what the intake step read, reused
 };

@@ -144,7 +144,10 @@ void makedir(Station& station, const std::string& relativePath) {
 
 bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOutlet* replay,
              std::string& error) {
-    if (replay) station.cycle.serialSource = replay;
+    if (replay) {
+        station.cycle.serialSource = replay;
+        station.decoderLink.setRecordingPlays(true);
+    }
 
     kommandozeile(station, switches);
     try {

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "station/Station.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMessageBox.h"
 
 using namespace aerotrace;
 using testsupport::waitFor;
@@ -153,6 +155,32 @@ TEST_F(StartUpTest, ConnectAtStartIsTriedAndRecorded) {
     shutDown(*run);
     EXPECT_NE(readFile(run->programFolder + "initfile.txt").find(line("AutoConnect", "1")),
               std::string::npos);
+}
+
+TEST_F(StartUpTest, ARecordingPlayingInTheDecodersPlaceKeepsThePortClosed) {
+    // The settings of a station that connects its decoder at start, whose port is gone.
+    SerialSourceOutlet recording;
+    for (SerialSourceOutlet* replay : {static_cast<SerialSourceOutlet*>(nullptr), &recording}) {
+        SCOPED_TRACE(replay ? "a recording plays" : "no recording");
+        auto run = newRun();
+        testsupport::RecordingMessageBox boxes;
+        MessageBoxOutlet* const shown = run->outlets.messageBox;
+        run->outlets.messageBox = &boxes;
+        run->decoderLink.settings.port.name = home.path().toStdString() + "/no-such-port";
+        std::string error;
+        ASSERT_TRUE(startUp(*run, {'A'}, replay, error)) << error;
+        EXPECT_FALSE(run->decoderLink.portOpen());
+        // Without a recording the port is tried (and its failure told); with one it is not.
+        const auto portWarnings = std::count_if(
+            boxes.warnings.begin(), boxes.warnings.end(),
+            [](const auto& w) { return w.starts_with("Can not open the selected COM-port"); });
+        EXPECT_EQ(portWarnings, replay ? 0 : 1);
+        EXPECT_EQ(run->memo1.contains("## a recording plays: the decoder port stays closed"),
+                  replay != nullptr);
+        EXPECT_EQ(run->decoderLink.menus.connectEnabled, replay == nullptr);
+        shutDown(*run);
+        run->outlets.messageBox = shown;
+    }
 }
 
 TEST_F(StartUpTest, ServerStartedBySwitchKeepsItsPortAndTheFileKeepsAnother) {
