@@ -15,6 +15,7 @@
 #include "sim/SimulatedDecoder.h"
 #include "station/Outlets.h"
 #include "station/Station.h"
+#include "tests/support/RecordingMessageBox.h"
 
 namespace aerotrace::test {
 
@@ -66,17 +67,7 @@ class SimThread {
     std::thread thread_;
 };
 
-// A message box that records what it was asked.
-struct RecordingMessageBox : MessageBoxOutlet {
-    void warning(std::string_view text) override { warnings.emplace_back(text); }
-    bool confirm(std::string_view title, std::string_view text) override {
-        questions.emplace_back(std::string(title) + "|" + std::string(text));
-        return answer;
-    }
-    std::vector<std::string> warnings;
-    std::vector<std::string> questions;
-    bool answer = false;
-};
+using testsupport::RecordingMessageBox;
 
 // A station in a temporary folder whose link talks to the given terminal; with a simulated
 // decoder, to the simulator's terminal through a port that lets it answer every command

@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "station/Station.h"
+#include "tests/support/RecordingMessageBox.h"
 
 namespace aerotrace::testing {
 
-class RecordingWarnings : public MessageBoxOutlet {
-  public:
-    void warning(std::string_view text) override { warnings.emplace_back(text); }
-    std::vector<std::string> warnings;
-};
+using aerotrace::testsupport::RecordingMessageBox;
 
 inline double degreesOf(double radians) {
     return radians * 180 / std::numbers::pi;
@@ -31,7 +28,7 @@ class MapFilesTest : public ::testing::Test {
     Station station{256, dir.path().toStdString() + "/"};
     MapLists& maps = station.maps;
     MapFiles& files = station.mapFiles;
-    RecordingWarnings box;
+    RecordingMessageBox box;
 
     // Names are tried as given first: the working folder is the program folder, so no data
     // files of the folder the tests run in take part.

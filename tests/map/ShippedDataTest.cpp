@@ -13,7 +13,7 @@ namespace {
 class ShippedData : public ::testing::Test {
   protected:
     Station station{256, std::string(AEROTRACE_SOURCE_DIR) + "/data/"};
-    RecordingWarnings box;
+    RecordingMessageBox box;
     void SetUp() override { station.outlets.messageBox = &box; }
 };
 

@@ -17,6 +17,7 @@
 
 #include "station/Station.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/RecordingMessageBox.h"
 
 namespace aerotrace::nettest {
 
@@ -43,12 +44,7 @@ class Peer {
     bool closed = false;
 };
 
-// Records the message boxes the station shows.
-class MessageBoxRecorder : public MessageBoxOutlet {
-  public:
-    void warning(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
+using testsupport::RecordingMessageBox;
 
 class NetTest : public ::testing::Test {
   protected:
@@ -72,7 +68,7 @@ class NetTest : public ::testing::Test {
 
     QTemporaryDir folder;
     Station station{256, folder.path().toStdString() + "/"};
-    MessageBoxRecorder messageBoxes;
+    RecordingMessageBox messageBoxes;
 };
 
 }  // namespace aerotrace::nettest

@@ -221,7 +221,7 @@ TEST(ServerPorts, PortInUseIsReportedByEitherServerAndItStaysStopped) {
     const std::string port = std::to_string(holder.serverPort());
     QTemporaryDir folder;
     Station station{256, folder.path().toStdString() + "/"};
-    MessageBoxRecorder boxes;
+    RecordingMessageBox boxes;
     station.outlets.messageBox = &boxes;
     station.network.serverPort = holder.serverPort();
     station.network.rawServerPort = holder.serverPort();
@@ -233,14 +233,14 @@ TEST(ServerPorts, PortInUseIsReportedByEitherServerAndItStaysStopped) {
     EXPECT_FALSE(station.rawServer.active());
     EXPECT_FALSE(station.memo1.contains("Server: Server started"));
     EXPECT_FALSE(station.memo1.contains("RAW-Server: Server started"));
-    ASSERT_EQ(boxes.texts.size(), 2u);
+    ASSERT_EQ(boxes.warnings.size(), 2u);
     const std::string decoded = "Server: cannot listen on port " + port + " - socket error 10048";
     const std::string raw = "RAW-Server: cannot listen on port " + port + " - socket error 10048";
-    EXPECT_TRUE(boxes.texts[0].starts_with(decoded)) << boxes.texts[0];
-    EXPECT_TRUE(boxes.texts[1].starts_with(raw)) << boxes.texts[1];
+    EXPECT_TRUE(boxes.warnings[0].starts_with(decoded)) << boxes.warnings[0];
+    EXPECT_TRUE(boxes.warnings[1].starts_with(raw)) << boxes.warnings[1];
     ASSERT_EQ(station.memo1.count(), 2u);
-    EXPECT_EQ(station.memo1.lines()[0], "## " + boxes.texts[0]);
-    EXPECT_EQ(station.memo1.lines()[1], "## " + boxes.texts[1]);
+    EXPECT_EQ(station.memo1.lines()[0], "## " + boxes.warnings[0]);
+    EXPECT_EQ(station.memo1.lines()[1], "## " + boxes.warnings[1]);
 }
 
 }  // namespace

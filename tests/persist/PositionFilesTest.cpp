@@ -11,6 +11,7 @@
 #include "persist/PositionFiles.h"
 #include "station/Station.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMessageBox.h"
 
 using namespace aerotrace;
 namespace fs = std::filesystem;
@@ -30,11 +31,7 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-class MessageBoxRecorder : public MessageBoxOutlet {
-  public:
-    void warning(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
+using testsupport::RecordingMessageBox;
 
 TEST(PositionRecordLayout, FieldsStandAtTheirOffsets) {
     PositionRecord r;
@@ -164,7 +161,7 @@ class PositionFilesTest : public ::testing::Test {
 
     QTemporaryDir dir;
     Station station{256, dir.path().toStdString() + "/"};
-    MessageBoxRecorder boxes;
+    RecordingMessageBox boxes;
 };
 
 TEST_F(PositionFilesTest, SavedSetRestoresTheWholeSituation) {
@@ -198,7 +195,7 @@ TEST_F(PositionFilesTest, SavedSetRestoresTheWholeSituation) {
     EXPECT_DOUBLE_EQ(next.tracks.range.maximum[17].range, 321.5);
     EXPECT_EQ(next.tracks.range.maximum[17].point.altitude(), 36000);
     EXPECT_DOUBLE_EQ(next.tracks.range.minimum[3].range, 12.25);
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.warnings.empty());
 }
 
 TEST_F(PositionFilesTest, ViewWithoutAValidPictureIsSavedAsItIs) {
@@ -244,8 +241,8 @@ TEST_F(PositionFilesTest, DamagedSetIsRefusedWholeAndNothingChanges) {
         EXPECT_EQ(next.tracks.range.maximum[17].range, 0);
         EXPECT_TRUE(next.backgrounds.tile.isNull());
     }
-    EXPECT_EQ(boxes.texts.size(), 3u);
-    EXPECT_EQ(boxes.texts.front(), "can not open " + path);
+    EXPECT_EQ(boxes.warnings.size(), 3u);
+    EXPECT_EQ(boxes.warnings.front(), "can not open " + path);
     EXPECT_TRUE(next.memo1.contains("###load error: " + path));
 }
 
@@ -265,19 +262,19 @@ TEST_F(PositionFilesTest, DamagedRangeFileLeavesItsTableAlone) {
 
 TEST_F(PositionFilesTest, MissingSetsAreReportedExceptTheDefault) {
     EXPECT_FALSE(station.positions.loadposition(PositionFiles::Default));
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.warnings.empty());
     EXPECT_TRUE(station.memo1.lines().empty());
 
     const std::string last = station.programFolder + "save/lastpos.pos";
     EXPECT_FALSE(station.positions.loadposition(PositionFiles::Last));
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{"can not open " + last});
+    EXPECT_EQ(boxes.warnings, std::vector<std::string>{"can not open " + last});
     EXPECT_EQ(station.memo1.lines(), std::vector<std::string>{"###load error: " + last});
 }
 
 TEST_F(PositionFilesTest, SetThatCannotBeCreatedIsReportedAndStops) {
     const std::string path = station.programFolder + "nofolder/x.pos";
     EXPECT_FALSE(station.positions.savePositionAs(path));
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{"can not create " + path});
+    EXPECT_EQ(boxes.warnings, std::vector<std::string>{"can not create " + path});
     EXPECT_TRUE(station.memo1.contains("###save error: " + path));
     EXPECT_FALSE(fs::exists(station.programFolder + "nofolder"));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/DecoderParts.h"
+#include "tests/support/RecordingMessageBox.h"
 
 namespace aerotrace::testing {
 
@@ -27,11 +28,7 @@ inline void writeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-class RecordingMessageBox : public MessageBoxOutlet {
-  public:
-    void warning(std::string_view text) override { warnings.emplace_back(text); }
-    std::vector<std::string> warnings;
-};
+using testsupport::RecordingMessageBox;
 
 class StationTest : public ::testing::Test {
   protected:
