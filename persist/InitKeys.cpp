@@ -517,19 +517,17 @@ void addI2cKeys(std::vector<InitKey>& keys) {
 }
 
 void addWatchKeys(std::vector<InitKey>& keys) {
-    for (int n = 1; n <= KeptSettings::kWatchEntries; ++n) {
+    for (int n = 1; n <= WatchList::kEntries; ++n) {
         const std::string prefix = "Watchlist" + std::to_string(n);
-        const auto entry = [n](Station& s) -> WatchEntrySetting& {
-            return s.initFile.kept.watch[n - 1];
-        };
+        const auto entry = [n](Station& s) -> WatchEntry& { return s.watchList.entries[n - 1]; };
         const auto listed = [entry](Station& s) {
             return entry(s).address != 0 || !entry(s).ident.empty();
         };
         keys.push_back({prefix + "ident",
                         [entry](Station& s, const SettingLine& l) {
                             std::string ident = initfile::textValue(l.value);
-                            if (ident.size() > WatchEntrySetting::kIdentLength)
-                                ident.resize(WatchEntrySetting::kIdentLength);
+                            if (ident.size() > WatchEntry::kIdentLength)
+                                ident.resize(WatchEntry::kIdentLength);
                             entry(s).ident = std::move(ident);
                         },
                         [name = prefix + "ident", entry, listed](Station& s) -> std::string {

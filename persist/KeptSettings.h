@@ -2,27 +2,16 @@
 // Settings the file keeps for parts of the program that are not built in yet: each survives
 // a run unchanged, so reading and writing the file loses nothing, and moves to its owner's
 // own data when that part arrives.
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace aerotrace {
 
-struct WatchEntrySetting {
-    static constexpr std::size_t kIdentLength = 8;
-    std::string ident;  // at most 8 characters
-    uint32_t address = 0;
-    bool active = false;
-};
-
 struct KeptSettings {
-    static constexpr int kWatchEntries = 16;
-
     bool tableLocked = true;       // big table `lockedtomainwindow1` "locked to main window"
     std::string gpsPort = "COM1";  // GPS serial port
     int32_t gpsBaudIndex = 6;      // index into the GPS speed list: 4800 bit/s
     std::string htmlPath;          // saved registry pages; start-up sets the program's "html/"
-    std::array<WatchEntrySetting, kWatchEntries> watch{};
 };
 
 }  // namespace aerotrace

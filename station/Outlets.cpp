@@ -4,6 +4,7 @@ namespace aerotrace {
 namespace {
 FilterOutlet noFilter;
 WatchListOutlet noWatchList;
+WatchListWindowOutlet noWatchListWindow;
 HeartbeatOutlet noHeartbeat;
 InterrogatorTimelineOutlet noInterrogatorTimeline;
 MapOutlet noMap;
@@ -16,6 +17,7 @@ FrameRateWindowOutlet noFrameRateWindow;
 Outlets::Outlets()
     : filter(&noFilter),
       watchList(&noWatchList),
+      watchListWindow(&noWatchListWindow),
       heartbeat(&noHeartbeat),
       interrogatorTimeline(&noInterrogatorTimeline),
       map(&noMap),

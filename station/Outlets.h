@@ -32,6 +32,14 @@ class WatchListOutlet {
     virtual void closeWatchLog() {}
 };
 
+// The watch list's window: its grid, and the system beep that announces a watched flight.
+class WatchListWindowOutlet {
+  public:
+    virtual ~WatchListWindowOutlet() = default;
+    virtual void updateWatchlistStringGrid() {}
+    virtual void beep() {}
+};
+
 // The decoder status window; the samples it draws are in the decoder link's heartbeat ring.
 class HeartbeatOutlet {
   public:
@@ -98,6 +106,7 @@ class MessageBoxOutlet {
 struct Outlets {
     FilterOutlet* filter;
     WatchListOutlet* watchList;
+    WatchListWindowOutlet* watchListWindow;
     HeartbeatOutlet* heartbeat;
     InterrogatorTimelineOutlet* interrogatorTimeline;
     MapOutlet* map;

@@ -34,6 +34,7 @@
 #include "tracking/AircraftDatabase.h"
 #include "tracking/PlaneTable.h"
 #include "tracking/Tracks.h"
+#include "tracking/WatchList.h"
 
 namespace aerotrace {
 
@@ -63,6 +64,7 @@ class Station {
     MapView view;
     MapLists maps;  // outlines, state names, towns, airports, routes, radar sites, GPX
     Tracks tracks;
+    WatchList watchList{{clock, planes, airframes, view, outlets, programFolder}};
     TPortMap portMap;
     MapFiles mapFiles;  // the loaders of the map lists and the region folders
     TGpx gpx;           // the GPX overlay's reader

@@ -72,7 +72,7 @@ void resetRunState(Station& station) {
     station.planes.reset();
     station.cycle.reset();  // no frame-rate samples; the statistics period starts now
     station.decoder.interrogatorCounts.fill(0);
-    station.initFile.kept.watch = {};
+    station.watchList.clear();
     station.intake.serialRx.clear();
     station.intake.netRx.clear();
     station.decoderLink.settings.i2cCode.bytes[0] = 0;

@@ -9,6 +9,8 @@ namespace aerotrace {
 void connectOutlets(Station& station, const OutletServers& servers) {
     Outlets& outlets = station.outlets;
     if (servers.messageBoxes) outlets.messageBox = servers.messageBoxes;
+    // The watch list follows the aircraft with or without its window.
+    outlets.watchList = &station.watchList;
     if (MainWindow* window = servers.window) {
         outlets.heartbeat = &window->windows().heartBeatForm();
         outlets.frameRateWindow = &window->windows().frameRateWindows();

@@ -159,6 +159,37 @@ TEST_F(MainCycleTest, WatchListChecksEvery251CyclesFillPanel5) {
     EXPECT_EQ(station->status.statusPanel5, "Watchlist: 4840D6");
 }
 
+TEST_F(MainCycleTest, WatchedFlightIsFoundAnnouncedAndLoggedOnArrivalOnce) {
+    class BeepCounter : public WatchListWindowOutlet {
+      public:
+        int beeps = 0;
+        void beep() override { ++beeps; }
+    } window;
+    station->outlets.watchList = &station->watchList;
+    station->outlets.watchListWindow = &window;
+    station->planes.NewPlane(0x111111);
+    const int slot = station->planes.NewPlane(0x3C6586);
+    station->planes[slot].ident = "DLH400  ";
+    WatchEntry& entry = station->watchList.entries[0];
+    entry.ident = "DLH400  ";
+    entry.info = true;
+    port.open = true;
+
+    runCycles(251);
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(entry.address, 0x3C6586u);
+    EXPECT_EQ(station->status.statusPanel5, "Watch=Table: 1=1  ");
+    runCycles(251);
+    EXPECT_EQ(window.beeps, 2);  // a flight with info set beeps while it is heard
+
+    QFile log(QString::fromStdString(station->watchList.logPath()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5);  // heading, columns, arrival, presence, and the last line end
+    EXPECT_TRUE(lines[2].startsWith(">>     1  12:00:00  3C6586  DLH400 ")) << lines[2].data();
+    EXPECT_TRUE(lines[3].startsWith("--     1  12:00:")) << lines[3].data();
+}
+
 TEST_F(MainCycleTest, AFailingStepIsLoggedAndTheCycleGoesOn) {
     station->options.errorLogEnabled = true;
     station->logs.StartErrorLog();

@@ -101,7 +101,7 @@ TEST_F(InitFileTest, SavedFileIsReadByTheNextRun) {
     station.network.serverPort = 30004;
     station.view.options.rangeRingSet = RangeRingSet::NauticalMiles50;
     station.view.options.colours.grid = 0x123456;
-    station.initFile.kept.watch[2] = {"DLH400", 0x3C6586, true};
+    station.watchList.entries[2] = {"DLH400", 0x3C6586, true};
     ASSERT_TRUE(station.initFile.SaveInit());
     const std::string saved = readFile(dir.path().toStdString() + "/initfile.txt");
     EXPECT_NE(saved.find(line("Rr50km", "1")), std::string::npos);
@@ -114,8 +114,30 @@ TEST_F(InitFileTest, SavedFileIsReadByTheNextRun) {
     EXPECT_EQ(next->network.serverPort, 30004);
     EXPECT_EQ(next->view.options.rangeRingSet, RangeRingSet::NauticalMiles50);
     EXPECT_EQ(next->view.options.colours.grid, 0x123456u);
-    EXPECT_EQ(next->initFile.kept.watch[2].ident, "DLH400");
+    EXPECT_EQ(next->watchList.entries[2].ident, "DLH400");
     EXPECT_EQ(next->initFile.text(), saved);
+}
+
+TEST_F(InitFileTest, WatchEntriesKeepTheirPaddedIdentButNotWhatTheChecksLearn) {
+    WatchEntry& edited = station.watchList.entries[15];
+    edited = {"DLH4A   ", 0x4840D6, true};
+    edited.present = true;
+    edited.slot = 3;
+    edited.info = true;
+    ASSERT_TRUE(station.initFile.SaveInit());
+    EXPECT_NE(readFile(dir.path().toStdString() + "/initfile.txt")
+                  .find(line("Watchlist16ident", "\"DLH4A   \"")),
+              std::string::npos);
+
+    auto next = nextRun();
+    next->initFile.LoadInit();
+    const WatchEntry& read = next->watchList.entries[15];
+    EXPECT_EQ(read.ident, "DLH4A   ");
+    EXPECT_EQ(read.address, 0x4840D6u);
+    EXPECT_TRUE(read.active);
+    EXPECT_FALSE(read.present);
+    EXPECT_EQ(read.slot, 0);
+    EXPECT_FALSE(read.info);
 }
 
 TEST_F(InitFileTest, MissingFileKeepsEveryDefault) {
@@ -219,7 +241,7 @@ TEST_F(InitFileTest, BadNumbersAreReportedAndFallBack) {
     EXPECT_EQ(station.view.options.colours.grid, 0xC0C0C0u);
     EXPECT_EQ(station.decoderLink.settings.i2cCode.bytes[3], 0);
     EXPECT_EQ(station.decoderLink.settings.i2cCode.count(), 0);
-    EXPECT_EQ(station.initFile.kept.watch[0].address, 0u);
+    EXPECT_EQ(station.watchList.entries[0].address, 0u);
 }
 
 TEST_F(InitFileTest, ToggleKeysFlipOncePerLine) {
@@ -256,7 +278,7 @@ TEST_F(InitFileTest, WatchAndCodeEntriesAreWrittenOnlyWhereTheyHoldSomething) {
                                line("Watchlist5activ", "1") + "\n" + line("I2C_Data0", "$02") +
                                "\n" + line("I2C_Data1", "$C2") + "\n" + line("I2C_Data2", "$30") +
                                "\n" + line("I2C_Data3", "$8C") + "\n");
-    EXPECT_EQ(station.initFile.kept.watch[1].ident, "ABCDEFGH");
+    EXPECT_EQ(station.watchList.entries[1].ident, "ABCDEFGH");
     // The code's count byte decides how many bytes are written; byte 3 is beyond it.
     const std::string expected =
         line("I2C_off", "1") + "\r\n" + line("I2C_Data0", "$02") + "\r\n" +
