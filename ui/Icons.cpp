@@ -153,6 +153,16 @@ void draw(QPainter& p, IconKind kind) {
         case IconKind::BigTable:
             grid(p, 4);
             break;
+        case IconKind::Watchlist:  // an eye over a list
+            p.setPen(QPen(QColor(60, 60, 60), 1));
+            for (int y = 15; y < 22; y += 3) p.drawLine(5, y, 19, y);
+            p.setPen(QPen(QColor(30, 60, 160), 1.5));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(12, 7), 8, 4.5);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 60, 160));
+            p.drawEllipse(QPointF(12, 7), 2.5, 2.5);
+            break;
         case IconKind::DecoderStatus: {
             QPainterPath heart;
             heart.moveTo(12, 21);

@@ -27,6 +27,7 @@ enum class IconKind {
     GotoReceiver,
     DecodedList,
     MainWindow,
+    Watchlist,
 };
 
 QIcon icon(IconKind kind);

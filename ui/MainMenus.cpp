@@ -272,9 +272,13 @@ void MainWindow::buildMenus() {
            [this] { windows_->frameratehistory1Click(); });
     m.item(other, "Log1", s("Log"), [this] { windows_->Log1Click(); });
     other->addSeparator();
+    m.toggle(
+        other, "Watchlist1", s("Watchlist"),
+        [this] { return windows_->watchListForm().watchlistChecked(); },
+        [this] { windows_->watchListForm().Watchlist1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W),
+        s("open the Watchlist"));
     // Windows that come with their own parts; their items stay in place.
-    for (const auto& [name, caption] : {std::pair{"Watchlist1", "Watchlist"},
-                                        {"Filter2", "Filter"},
+    for (const auto& [name, caption] : {std::pair{"Filter2", "Filter"},
                                         {"IFF1", "IFF"},
                                         {"GPS1", "GPS"},
                                         {"AircraftManager1", "Aircraft Manager"}}) {
@@ -389,6 +393,8 @@ void MainWindow::buildToolBar() {
     });
     tools->addSeparator();
     button("ToolButton21", IconKind::BigTable, "big table", [this] { bigTable_->activate(); });
+    button("ToolButtonWatchlist", IconKind::Watchlist, "show Watchlist",
+           [this] { windows_->watchListForm().Watchlist1Click(); });
     button("ToolButton11", IconKind::FrameRate, "show frame-rate-diagram",
            [this] { windows_->frameratehistory1Click(); });
     QAction* decoded =

@@ -12,6 +12,7 @@ Windows::Windows(QWidget& mainWindow, Station& station)
     : main_(mainWindow),
       station_(station),
       heartBeat_(std::make_unique<THeartBeatForm>(station)),
+      watchList_(std::make_unique<TWatchListForm>(station)),
       frameRates_(station),
       comSetup_(std::make_unique<TComSetupDialog>(station, &mainWindow)),
       tileNotice_(std::make_unique<Twait4osm>(&mainWindow)),
@@ -64,6 +65,7 @@ TForm2* Windows::about1Click() {
 void Windows::closeAll() {
     // The places of the windows still shown go to the settings file.
     hidePlaced(*heartBeat_, station_.windows.heartBeat);
+    hidePlaced(*watchList_, station_.windows.watchList);
     comSetup_->hide();
     tileNotice_->hide();
     i2cCode_->hide();

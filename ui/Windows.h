@@ -1,6 +1,6 @@
 #pragma once
-// The main window's sub-windows. Those that live for the whole run (decoder status, COM
-// setup, tile notice, I2C code) are made once and only hidden and shown; the others
+// The main window's sub-windows. Those that live for the whole run (decoder status, watch
+// list, COM setup, tile notice, I2C code) are made once and only hidden and shown; the others
 // (frame-rate history, network setup, go-to, Log-Setup, about) are made anew on each use.
 #include <QPointer>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "ui/FrameRateForm.h"
 #include "ui/HeartBeatForm.h"
 #include "ui/SmallForms.h"
+#include "ui/WatchListForm.h"
 
 namespace aerotrace {
 
@@ -20,6 +21,7 @@ class Windows {
     ~Windows();
 
     THeartBeatForm& heartBeatForm() { return *heartBeat_; }
+    TWatchListForm& watchListForm() { return *watchList_; }
     FrameRateWindows& frameRateWindows() { return frameRates_; }
     TComSetupDialog& comSetup() { return *comSetup_; }
     Twait4osm& tileNotice() { return *tileNotice_; }
@@ -45,6 +47,7 @@ class Windows {
     QWidget& main_;
     Station& station_;
     std::unique_ptr<THeartBeatForm> heartBeat_;
+    std::unique_ptr<TWatchListForm> watchList_;
     FrameRateWindows frameRates_;
     std::unique_ptr<TComSetupDialog> comSetup_;
     std::unique_ptr<Twait4osm> tileNotice_;

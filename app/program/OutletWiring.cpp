@@ -13,6 +13,7 @@ void connectOutlets(Station& station, const OutletServers& servers) {
     outlets.watchList = &station.watchList;
     if (MainWindow* window = servers.window) {
         outlets.heartbeat = &window->windows().heartBeatForm();
+        outlets.watchListWindow = &window->windows().watchListForm();
         outlets.frameRateWindow = &window->windows().frameRateWindows();
         outlets.aircraftList = &window->aircraftTables();
     }
