@@ -14,12 +14,14 @@
 #include "intake/MainCycle.h"
 #include "map/BackgroundPictures.h"
 #include "map/Gpx.h"
+#include "map/MapDownloads.h"
 #include "map/MapFiles.h"
 #include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
 #include "net/DecodedDataServer.h"
 #include "net/RawDataServer.h"
+#include "persist/DownloadFile.h"
 #include "persist/InitFile.h"
 #include "persist/Logs.h"
 #include "persist/PositionFiles.h"
@@ -83,6 +85,9 @@ class Station {
     BackgroundPictures backgrounds;  // the tile and SRTM pictures under the map
     InitFile initFile{*this};        // "initfile.txt"
     PositionFiles positions{*this};  // saved views, "save/default.pos" and "save/lastpos.pos"
+
+    WebDownloads downloads{logs};      // files fetched from the web servers
+    MapDownloads mapDownloads{*this};  // region maps from the download server
 };
 
 // The folder of a file path with a trailing "/" (the executable's folder for the program).

@@ -1,5 +1,6 @@
 // The main window's menus and tool bar, each item bound to the station's data and commands.
 #include <QActionGroup>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +68,15 @@ void MainWindow::buildMenus() {
         m.enabledWhen(entry, [&region] { return region.enabled; });
     }
     maps->addSeparator();
+    QMenu* downloads = menu(maps, "downloadmaps1", "download maps from internet");
+    m.enabledWhen(downloads->menuAction(), [&st] { return st.mapDownloads.menuEnabled; });
+    for (const MapDownloadEntry& entry : kMapDownloads) {
+        m.item(downloads, entry.menuItem, s(entry.caption), [&st, &entry] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            st.mapDownloads.DownloadMaps(entry.archive, entry.folder);
+            QApplication::restoreOverrideCursor();
+        });
+    }
     m.item(maps, "removeallMaps1", s("unload all Maps"),
            [&st] { st.mapFiles.removeallMaps1Click(); });
 

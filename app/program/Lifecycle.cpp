@@ -150,6 +150,7 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
     }
 
     kommandozeile(station, switches);
+    station.mapDownloads.menuEnabled = true;  // "download maps from internet"
     try {
         for (const char* folder : kFolders) makedir(station, folder);
     } catch (const std::runtime_error& e) {

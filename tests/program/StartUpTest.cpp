@@ -66,6 +66,7 @@ TEST_F(StartUpTest, FirstRunWithoutSettingsOrDataLeavesWhatTheNextRunReads) {
     EXPECT_FALSE(run->decoderLink.portOpen());
     EXPECT_FALSE(run->decodedServer.active());
     EXPECT_EQ(run->initFile.kept.htmlPath, run->programFolder + "html/");
+    EXPECT_TRUE(run->mapDownloads.menuEnabled);  // "download maps from internet"
     // The default view: no default position to load.
     EXPECT_DOUBLE_EQ(run->view.CenterLat, 0.8901179185171081);
     EXPECT_EQ(run->view.ZoomLevel(), 56);
