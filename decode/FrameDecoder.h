@@ -8,6 +8,7 @@
 
 #include "decode/FrameApply.h"
 #include "decode/FrameContext.h"
+#include "decode/Interrogators.h"
 #include "decode/TableWarmup.h"
 #include "intake/FrameRing.h"
 
@@ -65,7 +66,11 @@ class FrameDecoder {
     bool AcceptInterrogator(int code, const FrameContext& ctx);
 
     // How often each DF11 interrogator code 0..80 has been seen.
-    std::array<uint32_t, 81> interrogatorCounts{};
+    InterrogatorCounts interrogatorCounts{};
+    // The most frequent codes as the statistics duty last ranked them (the captions of the
+    // map's interrogator filter).
+    TopInterrogators topInterrogators = kFirstTopInterrogators;
+    void makeIffMasks() { topInterrogators = RankInterrogators(interrogatorCounts); }
 
     // The working record of the frame decoded last (or being decoded).
     const FrameContext& context() const { return ctx_; }

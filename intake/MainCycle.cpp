@@ -353,7 +353,7 @@ void MainCycle::statistics() {
     counters.crcFailCount = 0;
     lastStatTime = now;
 
-    out.interrogatorRanking->makeIffMasks();
+    parts_.decoder.makeIffMasks();
 
     if (parts_.memo1.shownCount() > MessageList::kClearLimit) parts_.memo1.clear();
     if (parts_.memo2.shownCount() > MessageList::kClearLimit) parts_.memo2.clear();

@@ -9,7 +9,6 @@ HeartbeatOutlet noHeartbeat;
 InterrogatorTimelineOutlet noInterrogatorTimeline;
 MapOutlet noMap;
 MessageBoxOutlet noMessageBox;
-InterrogatorRankingOutlet noInterrogatorRanking;
 AircraftListOutlet noAircraftList;
 FrameRateWindowOutlet noFrameRateWindow;
 }  // namespace
@@ -22,7 +21,6 @@ Outlets::Outlets()
       interrogatorTimeline(&noInterrogatorTimeline),
       map(&noMap),
       messageBox(&noMessageBox),
-      interrogatorRanking(&noInterrogatorRanking),
       aircraftList(&noAircraftList),
       frameRateWindow(&noFrameRateWindow) {}
 

@@ -55,15 +55,6 @@ class InterrogatorTimelineOutlet {
     virtual void add(int /*code*/, int /*slot*/, uint32_t /*colour*/) {}
 };
 
-// The ranking of the interrogator codes (relabels the "show IFF-Reply" menu) and their
-// statistics file.
-class InterrogatorRankingOutlet {
-  public:
-    virtual ~InterrogatorRankingOutlet() = default;
-    virtual void makeIffMasks() {}
-    virtual void writeStatistics() {}
-};
-
 // The aircraft list of the main window and the big table. The table duty ages the aircraft
 // itself and hands each used slot to writeRow before ageing it, highest slot first.
 class AircraftListOutlet {
@@ -111,7 +102,6 @@ struct Outlets {
     InterrogatorTimelineOutlet* interrogatorTimeline;
     MapOutlet* map;
     MessageBoxOutlet* messageBox;
-    InterrogatorRankingOutlet* interrogatorRanking;
     AircraftListOutlet* aircraftList;
     FrameRateWindowOutlet* frameRateWindow;
 

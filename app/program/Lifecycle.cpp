@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "decode/Interrogators.h"
 #include "map/StartupData.h"
 #include "station/Station.h"
 
@@ -72,6 +73,7 @@ void resetRunState(Station& station) {
     station.planes.reset();
     station.cycle.reset();  // no frame-rate samples; the statistics period starts now
     station.decoder.interrogatorCounts.fill(0);
+    station.decoder.topInterrogators = kFirstTopInterrogators;
     station.watchList.clear();
     station.intake.serialRx.clear();
     station.intake.netRx.clear();
@@ -199,7 +201,7 @@ void shutDown(Station& station) {
     if (station.rawServer.active()) station.rawServer.RAWServerStartStop();
 
     station.initFile.SaveInit();
-    station.outlets.interrogatorRanking->writeStatistics();
+    SaveIntStat(station.programFolder, station.decoder.interrogatorCounts);
     station.positions.saveposition(PositionFiles::Last);
 }
 

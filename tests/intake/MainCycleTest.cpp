@@ -211,10 +211,13 @@ TEST_F(MainCycleTest, StatisticsRunOnThe1501stCycle) {
     port.open = true;
     station->cycle.lastStatTime = station->clock.now() - 24 * kOneSecond;
     station->counters.frameCount = 800;
+    station->decoder.interrogatorCounts[20] = 7;
     runCycles(1500);
     EXPECT_EQ(station->cycle.frameRateCount, 0);
+    EXPECT_EQ(station->decoder.topInterrogators, kFirstTopInterrogators);
     runCycles(1);
     EXPECT_EQ(station->cycle.frameRateCount, 1);
+    EXPECT_EQ(station->decoder.topInterrogators, (TopInterrogators{20, 0, 1, 2, 3}));
     EXPECT_EQ(station->cycle.frameRateHistory[0].rate, 2000);
     EXPECT_EQ(station->status.label5, "Framerate:  2000 Frames/min");
     EXPECT_EQ(station->status.statusPanel3, station->status.label5);

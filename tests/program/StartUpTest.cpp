@@ -72,7 +72,11 @@ TEST_F(StartUpTest, FirstRunWithoutSettingsOrDataLeavesWhatTheNextRunReads) {
     EXPECT_EQ(run->view.ZoomLevel(), 56);
 
     run->view.options.grid = false;
+    run->decoder.interrogatorCounts[0] = 40;
+    run->decoder.interrogatorCounts[36] = 6;
+    run->decoder.interrogatorCounts[7] = 2;
     shutDown(*run);
+    EXPECT_EQ(readFile(run->programFolder + "log/interogatoren.txt"), "II-7 : 2\r\nSI-20 : 6\r\n");
     const std::string saved = readFile(run->programFolder + "initfile.txt");
     EXPECT_NE(saved.find(line("ViewGrid", "0")), std::string::npos);
     EXPECT_EQ(fs::file_size(run->programFolder + "save/lastpos.pos"), 128u);
