@@ -135,8 +135,11 @@ struct ViewOptions {
     bool overlayOpaque = false;  // "background not transparent"
     BackgroundSource backgroundSource = BackgroundSource::MapQuestOsm;
     TownSize townSize = TownSize::Above100k;
-    // Menu "show IFF-Reply": the interrogator code whose replies the map marks, -1 for all.
+    // Menu "show IFF-Reply": the interrogator code whose replies the map marks, -1 for all,
+    // and the item checked (-1 "all", else the rank 0..4 whose code was taken). A later
+    // ranking relabels the items but keeps both.
     int interrogatorFilter = -1;
+    int interrogatorFilterItem = -1;
 
     // Menu "Colors".
     MapColours colours;

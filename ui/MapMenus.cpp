@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 
+#include "map/InterrogatorFilter.h"
 #include "map/ViewOptionItems.h"
 #include "station/Station.h"
 #include "tracking/PlaneTable.h"
@@ -47,6 +48,10 @@ constexpr std::array<DropAircraftItem, kDropAircraftSeconds.size()> kDropAircraf
 }};
 constexpr const char* kDropAircraftHint =
     "time from the last received data until the aircraft data will be erased";
+// Menu "show IFF-Reply": the items of ranks 0..4.
+constexpr std::array<const char*, kRankedInterrogatorItems> kRankedReplyItems = {
+    "N11", "N12", "N21", "N31", "N41"};
+constexpr const char* kShowReplyHint = "show IFF replies of aircraft in graphic display";
 constexpr const char* kHideAfter20sHint =
     "don't show aircraft without replay during the last 20 seconds ";
 
@@ -157,6 +162,19 @@ void buildMapMenus(QWidget& window, MenuBinder& m, Station& st, QMenuBar* bar) {
     addToggle(overlay, Toggle::OverlayOpaque);
     addChoice(config, Choice::BackgroundSource);
     addChoice(config, Choice::Towns);
+
+    // --- show IFF-Reply: "all", then one item per rank of the interrogator ranking.
+    QMenu* reply = top("showReply1", "show IFF-Reply");
+    reply->menuAction()->setStatusTip(QString::fromLatin1(kShowReplyHint));
+    auto* replyGroup = new QActionGroup(reply);
+    for (int item = kAllInterrogators; item < kRankedInterrogatorItems; ++item) {
+        const char* objectName = item < 0 ? "all1" : kRankedReplyItems[std::size_t(item)];
+        QAction* action = m.radio(
+            reply, replyGroup, objectName, text(interrogatorFilterCaption(st, item)),
+            [&st, item] { return interrogatorFilterChecked(st, item); },
+            [&st, item] { interrogatorFilterClick(st, item); });
+        m.captionFrom(action, [&st, item] { return text(interrogatorFilterCaption(st, item)); });
+    }
 }
 
 }  // namespace aerotrace

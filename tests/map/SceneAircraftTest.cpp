@@ -252,6 +252,10 @@ TEST_F(SceneAircraftTest, InterrogatorMarkIsDrawnOnceBelowTheLabel) {
     options.interrogatorFilter = 7;
     render();
     EXPECT_EQ(station.planes[slot].interrogator, 3);
+    // A filter for its code marks it.
+    options.interrogatorFilter = 3;
+    render();
+    EXPECT_EQ(station.planes[slot].interrogator, -1);
 }
 
 TEST_F(SceneAircraftTest, StaleAircraftIsCrossedOrHidden) {
