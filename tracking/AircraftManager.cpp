@@ -50,10 +50,14 @@ uint32_t leadingHexAddress(std::string_view line) {
     uint32_t address = 0;
     for (char c : line.substr(0, 6)) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return 0;
         address = address * 16 + uint32_t(digit);
     }
     return address;
@@ -132,8 +136,7 @@ void AircraftManager::loadList(const std::string& path, ShownList& list, const c
         list.caption = plainCaption;
         return;
     }
-    list.caption =
-        "my list of " + std::to_string(list.lines.size()) + " " + kind + " aircraft";
+    list.caption = "my list of " + std::to_string(list.lines.size()) + " " + kind + " aircraft";
 }
 
 template <class Keep>

@@ -8,8 +8,8 @@
 namespace aerotrace {
 namespace {
 
-constexpr std::size_t kMaxCells = 21;       // header cells, and data cells, taken from a page
-constexpr std::size_t kMaxCellText = 256;   // longer than any value the record keeps
+constexpr std::size_t kMaxCells = 21;      // header cells, and data cells, taken from a page
+constexpr std::size_t kMaxCellText = 256;  // longer than any value the record keeps
 
 bool blankOrControl(char c) {
     return static_cast<unsigned char>(c) <= ' ';
@@ -30,10 +30,14 @@ uint32_t hexAddress(std::string_view text) {
     uint32_t value = 0;
     for (char c : text) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return 0;
         value = value * 16 + uint32_t(digit);
         if (value > 0xFFFFFF) return 0;
     }
@@ -112,10 +116,14 @@ AirframeRecord parseRegistryPage(std::string_view page) {
         const std::string_view value =
             k < cells.data.size() ? std::string_view(cells.data[k]) : std::string_view{};
         const std::string& header = cells.headers[k];
-        if (header == "Registration") record.registration = value;
-        else if (header == "Type") record.type = value;
-        else if (header == "Model") record.subType = value;
-        else if (header == "ICAO24") record.address = hexAddress(value);
+        if (header == "Registration")
+            record.registration = value;
+        else if (header == "Type")
+            record.type = value;
+        else if (header == "Model")
+            record.subType = value;
+        else if (header == "ICAO24")
+            record.address = hexAddress(value);
     }
     record.found = record.address != 0;
     return record;

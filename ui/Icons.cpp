@@ -190,6 +190,14 @@ void draw(QPainter& p, IconKind kind) {
         case IconKind::MainWindow:
             plane(p, QColor(40, 90, 170));
             break;
+        case IconKind::AircraftManager:  // an aircraft still to be named
+            plane(p, QColor(110, 110, 110));
+            p.setBrush(QColor(240, 170, 30));
+            p.drawEllipse(QPointF(17, 17), 6, 6);
+            p.setPen(QPen(Qt::black, 2));
+            p.drawArc(QRectF(14.5, 12.5, 5, 5), 180 * 16, -270 * 16);
+            p.drawPoint(QPointF(17, 21));
+            break;
     }
 }
 

@@ -28,6 +28,7 @@ enum class IconKind {
     DecodedList,
     MainWindow,
     Watchlist,
+    AircraftManager,
 };
 
 QIcon icon(IconKind kind);

@@ -288,13 +288,16 @@ void MainWindow::buildMenus() {
         [this] { windows_->watchListForm().Watchlist1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W),
         s("open the Watchlist"));
     // Windows that come with their own parts; their items stay in place.
-    for (const auto& [name, caption] : {std::pair{"Filter2", "Filter"},
-                                        {"IFF1", "IFF"},
-                                        {"GPS1", "GPS"},
-                                        {"AircraftManager1", "Aircraft Manager"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"Filter2", "Filter"}, {"IFF1", "IFF"}, {"GPS1", "GPS"}}) {
         QAction* later = m.item(other, name, s(caption), [] {});
         later->setEnabled(false);
     }
+    m.toggle(
+        other, "manageunknownaircraft1", s("manage unknown aircraft"),
+        [this] { return windows_->aaManager().managerChecked(); },
+        [this] { windows_->aaManager().manageunknownaircraft1Click(); }, {},
+        s("open the Aircraft-Manager"));
 
     // --- Internet, about
     QMenu* web = menu(nullptr, "Internet1", "Internet Webpages");
@@ -405,6 +408,8 @@ void MainWindow::buildToolBar() {
     button("ToolButton21", IconKind::BigTable, "big table", [this] { bigTable_->activate(); });
     button("ToolButtonWatchlist", IconKind::Watchlist, "show Watchlist",
            [this] { windows_->watchListForm().Watchlist1Click(); });
+    button("AircraftManagerButton", IconKind::AircraftManager, "Aircraft Manager",
+           [this] { windows_->aaManager().manageunknownaircraft1Click(); });
     button("ToolButton11", IconKind::FrameRate, "show frame-rate-diagram",
            [this] { windows_->frameratehistory1Click(); });
     QAction* decoded =

@@ -13,6 +13,7 @@ Windows::Windows(QWidget& mainWindow, Station& station)
       station_(station),
       heartBeat_(std::make_unique<THeartBeatForm>(station)),
       watchList_(std::make_unique<TWatchListForm>(station)),
+      aaManager_(std::make_unique<TAAmanager>(station)),
       frameRates_(station),
       comSetup_(std::make_unique<TComSetupDialog>(station, &mainWindow)),
       tileNotice_(std::make_unique<Twait4osm>(&mainWindow)),
@@ -66,6 +67,8 @@ void Windows::closeAll() {
     // The places of the windows still shown go to the settings file.
     hidePlaced(*heartBeat_, station_.windows.heartBeat);
     hidePlaced(*watchList_, station_.windows.watchList);
+    aaManager_->aaTimer()->stop();
+    hidePlaced(*aaManager_, station_.windows.aaManager);
     comSetup_->hide();
     tileNotice_->hide();
     i2cCode_->hide();

@@ -1,10 +1,12 @@
 #pragma once
 // The main window's sub-windows. Those that live for the whole run (decoder status, watch
-// list, COM setup, tile notice, I2C code) are made once and only hidden and shown; the others
-// (frame-rate history, network setup, go-to, Log-Setup, about) are made anew on each use.
+// list, aircraft manager, COM setup, tile notice, I2C code) are made once and only hidden and
+// shown; the others (frame-rate history, network setup, go-to, Log-Setup, about) are made anew
+// on each use.
 #include <QPointer>
 #include <memory>
 
+#include "ui/AircraftManagerForm.h"
 #include "ui/ComSetupDialog.h"
 #include "ui/FrameRateForm.h"
 #include "ui/HeartBeatForm.h"
@@ -22,6 +24,7 @@ class Windows {
 
     THeartBeatForm& heartBeatForm() { return *heartBeat_; }
     TWatchListForm& watchListForm() { return *watchList_; }
+    TAAmanager& aaManager() { return *aaManager_; }
     FrameRateWindows& frameRateWindows() { return frameRates_; }
     TComSetupDialog& comSetup() { return *comSetup_; }
     Twait4osm& tileNotice() { return *tileNotice_; }
@@ -48,6 +51,7 @@ class Windows {
     Station& station_;
     std::unique_ptr<THeartBeatForm> heartBeat_;
     std::unique_ptr<TWatchListForm> watchList_;
+    std::unique_ptr<TAAmanager> aaManager_;
     FrameRateWindows frameRates_;
     std::unique_ptr<TComSetupDialog> comSetup_;
     std::unique_ptr<Twait4osm> tileNotice_;

@@ -72,8 +72,7 @@ TEST_F(AircraftManagerTest, ACompletedUnknownAircraftMovesToTheKnownListAndTheDa
     EXPECT_EQ(manager->unknownList().caption, "my list of 3 unknown aircraft");
     EXPECT_EQ(manager->knownList().caption, "my list of 1 known aircraft");
 
-    savePage("AIRFRAMES_3C6586.html",
-             registryPage("D-AIBA", "A319", "Airbus A319-112", "3c6586"));
+    savePage("AIRFRAMES_3C6586.html", registryPage("D-AIBA", "A319", "Airbus A319-112", "3c6586"));
     manager->HtmlToExtra(false);
 
     EXPECT_EQ(readData("extra/icao24plus1.txt"),
@@ -158,8 +157,8 @@ TEST_F(AircraftManagerTest, RewritingTheListsLeavesOutTheirLines) {
          "3C6586:Germany   :::\r\nshort\r\n4B1235:Switzerland:::\r\n", Lines{"2 ufos removed"}},
         {"one address of the unknown list", "extra/airframesunknown.txt",
          "3C6586:Germany   :::\r\n4B1235:Switzerland:::\r\n3C6586:Germany   :::\r\n",
-         [](AircraftManager& m) { m.eraseufo("3C6586\tD-AIBA"); },
-         "4B1235:Switzerland:::\r\n", Lines{"2 entry removed from list of unknown aircraft"}},
+         [](AircraftManager& m) { m.eraseufo("3C6586\tD-AIBA"); }, "4B1235:Switzerland:::\r\n",
+         Lines{"2 entry removed from list of unknown aircraft"}},
         {"check list of known aircraft", "extra/icao24plus1.txt",
          "3C6586\tD-AIBA\tA319\r\n4B1234\tHB-ABC\r\n3c6586\tD-LATER\r\n"
          "no address\r\n3C6586\tD-AGAIN\r\n\r\nzzz\r\n",

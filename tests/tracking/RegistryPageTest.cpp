@@ -17,8 +17,7 @@ std::string page(const std::string& headers, const std::string& values) {
            "</tr>\r\n<tr>" + values + "</tr>\r\n</table></body></html>\r\n";
 }
 
-const std::string kHeaders =
-    "<th>Registration</th><th>Type</th><th>Model</th><th>ICAO24</th>";
+const std::string kHeaders = "<th>Registration</th><th>Type</th><th>Model</th><th>ICAO24</th>";
 
 struct PageCase {
     const char* what;
@@ -37,8 +36,10 @@ TEST(RegistryPageTest, ReadsTheRecordOfAPage) {
         twentyValues += "<td>v</td>";
     }
     const PageCase cases[] = {
-        {"a plain page", page(kHeaders, "<td>D-AIBA</td><td>A319</td><td>Airbus A319-112</td>"
-                                        "<td>3c6586</td>"),
+        {"a plain page",
+         page(kHeaders,
+              "<td>D-AIBA</td><td>A319</td><td>Airbus A319-112</td>"
+              "<td>3c6586</td>"),
          true, 0x3C6586, "D-AIBA", "A319", "Airbus A319-112"},
         {"tags, blanks and line ends around and inside the values",
          page("<th class=\"x\"> <b>Registration</b> </th><th>ICAO24</th><th>Model</th>",
@@ -50,30 +51,33 @@ TEST(RegistryPageTest, ReadsTheRecordOfAPage) {
              page(kHeaders, "<td>HB-JZA</td><td>A320</td><td>Airbus A320</td><td>4B1234</td>"),
          true, 0x4B1234, "HB-JZA", "A320", "Airbus A320"},
         {"long values are cut to the record's fields",
-         page(kHeaders, "<td>REGISTRATION-OF-20</td><td>TYPE-OF-MORE-THAN-16</td>"
-                        "<td>A model name of forty characters in all</td><td>4B1234</td>"),
+         page(kHeaders,
+              "<td>REGISTRATION-OF-20</td><td>TYPE-OF-MORE-THAN-16</td>"
+              "<td>A model name of forty characters in all</td><td>4B1234</td>"),
          true, 0x4B1234, "REGISTRATION-OF-", "TYPE-OF-MORE-THA",
          "A model name of forty characters"},
         {"character entities stay as they are",
          page("<th>ICAO24</th><th>Model</th>", "<td>4B1234</td><td>Cessna &amp; Co</td>"), true,
          0x4B1234, "", "", "Cessna &amp; Co"},
-        {"no ICAO24 column", page("<th>Registration</th><th>Type</th>", "<td>D-AIBA</td>"
-                                                                        "<td>A319</td>"),
+        {"no ICAO24 column",
+         page("<th>Registration</th><th>Type</th>",
+              "<td>D-AIBA</td>"
+              "<td>A319</td>"),
          false, 0, "D-AIBA", "A319", ""},
         {"an address that is not hexadecimal",
          page(kHeaders, "<td>D-AIBA</td><td>A319</td><td>x</td><td>3C65ZZ</td>"), false, 0,
          "D-AIBA", "A319", "x"},
-        {"an address beyond 24 bits", page("<th>ICAO24</th>", "<td>13C6586</td>"), false, 0, "",
-         "", ""},
+        {"an address beyond 24 bits", page("<th>ICAO24</th>", "<td>13C6586</td>"), false, 0, "", "",
+         ""},
         {"an empty address", page("<th>ICAO24</th>", "<td></td>"), false, 0, "", "", ""},
-        {"column names compare with their case", page("<th>icao24</th>", "<td>3C6586</td>"),
-         false, 0, "", "", ""},
-        {"a header without its value", page("<th>Registration</th><th>ICAO24</th>",
-                                            "<td>D-AIBA</td>"),
-         false, 0, "D-AIBA", "", ""},
-        {"the 21st column is still read", page(twentyHeaders + "<th>ICAO24</th>",
-                                               twentyValues + "<td>4B1234</td>"),
-         true, 0x4B1234, "", "", ""},
+        {"column names compare with their case", page("<th>icao24</th>", "<td>3C6586</td>"), false,
+         0, "", "", ""},
+        {"a header without its value",
+         page("<th>Registration</th><th>ICAO24</th>", "<td>D-AIBA</td>"), false, 0, "D-AIBA", "",
+         ""},
+        {"the 21st column is still read",
+         page(twentyHeaders + "<th>ICAO24</th>", twentyValues + "<td>4B1234</td>"), true, 0x4B1234,
+         "", "", ""},
         {"a page laid out row by row (later header cells are values)",
          "<table><tr><th>Registration</th><td>D-AIBA</td></tr>"
          "<tr><th>ICAO24</th><td>3C6586</td></tr></table>",
