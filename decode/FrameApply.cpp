@@ -51,7 +51,7 @@ void FrameApply::apply(const FrameContext& ctx) {
     FilterOutlet& filter = *parts_.outlets.filter;
     if (options.filterEnabled && planes.validSlot(slot) &&
         planes[slot].address == filter.filterAddress())
-        filter.frameIntake(slot);
+        filter.frameIntake(slot, ctx.line);
 
     const SelectionState& selection = parts_.selection;
     if (!ctx.line.empty() && !options.displayMaximised && options.decodedListing &&
@@ -61,8 +61,10 @@ void FrameApply::apply(const FrameContext& ctx) {
 
 bool FrameApply::decodedLineWanted() const {
     const StationOptions& options = parts_.options;
-    return parts_.logs.mainOn() || (parts_.memo2.read() && options.decodedListVisible &&
-                                    options.decodedListing && !options.displayMaximised);
+    return parts_.logs.mainOn() ||
+           (parts_.memo2.read() && options.decodedListVisible && options.decodedListing &&
+            !options.displayMaximised) ||
+           (options.filterEnabled && parts_.outlets.filter->wantsDecodedLine());
 }
 
 void FrameApply::ShowDecodedLine(std::string_view text) {

@@ -19,7 +19,10 @@ class FilterOutlet {
     virtual uint32_t filterAddress() const { return 0xFFFFFFFF; }
     // A row picked in an aircraft grid hands its address to the filter.
     virtual void SetFilterAddress(uint32_t /*address*/) {}
-    virtual void frameIntake(int /*slot*/) {}
+    // A frame of the filter address was accepted; text: its decoded line, when one was made.
+    virtual void frameIntake(int /*slot*/, std::string_view /*text*/) {}
+    // While the filter writes its log, every frame's decoded line is made for it.
+    virtual bool wantsDecodedLine() const { return false; }
 };
 
 class WatchListOutlet {

@@ -34,6 +34,7 @@
 #include "station/WebAddresses.h"
 #include "station/WindowPlace.h"
 #include "tracking/AircraftDatabase.h"
+#include "tracking/AircraftFilter.h"
 #include "tracking/PlaneTable.h"
 #include "tracking/Tracks.h"
 #include "tracking/WatchList.h"
@@ -79,6 +80,8 @@ class Station {
     RawClient rawClient;              // frames from a remote station
     DecodedDataServer decodedServer;  // "MSG", "AIR", "ID" lines
     RawDataServer rawServer;          // every frame as a text line
+    // The one aircraft followed in the filter window, and its log.
+    AircraftFilter filter{{clock, planes, ring, view, outlets, programFolder}};
 
     WindowPlaces windows;            // the main window and the sub-windows' places
     WebAddresses web;                // tile, SRTM, download and registry servers

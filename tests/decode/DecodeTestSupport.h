@@ -99,9 +99,15 @@ struct RecordingDecodedServer : DecodedDataServerOutlet {
 
 struct RecordingFilter : FilterOutlet {
     uint32_t address = 0xFFFFFFFF;
+    bool logging = false;
     std::vector<int> intakeSlots;
+    std::vector<std::string> texts;
     uint32_t filterAddress() const override { return address; }
-    void frameIntake(int slot) override { intakeSlots.push_back(slot); }
+    void frameIntake(int slot, std::string_view text) override {
+        intakeSlots.push_back(slot);
+        texts.emplace_back(text);
+    }
+    bool wantsDecodedLine() const override { return logging; }
 };
 
 struct RecordingHeartbeat : HeartbeatOutlet {

@@ -396,6 +396,20 @@ TEST_F(FrameDecoderTest, FilteredAircraftGoesToTheFilterWindow) {
     EXPECT_EQ(filter.intakeSlots, (std::vector<int>{1, 1}));
 }
 
+TEST_F(FrameDecoderTest, TheFilterLogGetsTheDecodedLineEvenWhenNothingElseWantsIt) {
+    parts.options.filterEnabled = true;
+    parts.options.decodedListing = false;  // no list and no main log make the line
+    filter.address = 0x3C6586;
+    decode(AllCall(0x3C6586, 0));
+    filter.logging = true;
+    decode(AllCall(0x3C6586, 0));
+    ASSERT_EQ(filter.texts.size(), 2u);
+    EXPECT_EQ(filter.texts[0], "");
+    EXPECT_EQ(filter.texts[1].rfind(lineStart(0x3C6586, "All-call-reply  "), 0), 0u)
+        << filter.texts[1];
+    EXPECT_TRUE(memo2().empty());
+}
+
 TEST_F(FrameDecoderTest, CommBIdentificationIsToldToTheServer) {
     const RawFrame reply = FrameFromHex("A000083E202CC371C31DE0AA1CCF");
     const int slot = parts.planes.NewPlane(AddressFromParity(reply));
