@@ -287,9 +287,11 @@ void MainWindow::buildMenus() {
         [this] { return windows_->watchListForm().watchlistChecked(); },
         [this] { windows_->watchListForm().Watchlist1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W),
         s("open the Watchlist"));
+    m.toggle(
+        other, "filter1", s("Filter"), [&o] { return o.filterEnabled; },
+        [this] { windows_->filterForm().filter1Click(); });
     // Windows that come with their own parts; their items stay in place.
-    for (const auto& [name, caption] :
-         {std::pair{"Filter2", "Filter"}, {"IFF1", "IFF"}, {"GPS1", "GPS"}}) {
+    for (const auto& [name, caption] : {std::pair{"IFF1", "IFF"}, {"GPS1", "GPS"}}) {
         QAction* later = m.item(other, name, s(caption), [] {});
         later->setEnabled(false);
     }

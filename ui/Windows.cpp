@@ -11,6 +11,7 @@ namespace aerotrace {
 Windows::Windows(QWidget& mainWindow, Station& station)
     : main_(mainWindow),
       station_(station),
+      filter_(std::make_unique<TFilterForm>(station)),
       heartBeat_(std::make_unique<THeartBeatForm>(station)),
       watchList_(std::make_unique<TWatchListForm>(station)),
       aaManager_(std::make_unique<TAAmanager>(station)),
@@ -65,6 +66,7 @@ TForm2* Windows::about1Click() {
 
 void Windows::closeAll() {
     // The places of the windows still shown go to the settings file.
+    hidePlaced(*filter_, station_.windows.filter);
     hidePlaced(*heartBeat_, station_.windows.heartBeat);
     hidePlaced(*watchList_, station_.windows.watchList);
     aaManager_->aaTimer()->stop();

@@ -1,13 +1,14 @@
 #pragma once
-// The main window's sub-windows. Those that live for the whole run (decoder status, watch
-// list, aircraft manager, COM setup, tile notice, I2C code) are made once and only hidden and
-// shown; the others (frame-rate history, network setup, go-to, Log-Setup, about) are made anew
-// on each use.
+// The main window's sub-windows. Those that live for the whole run (filter, decoder status,
+// watch list, aircraft manager, COM setup, tile notice, I2C code) are made once and only
+// hidden and shown; the others (frame-rate history, network setup, go-to, Log-Setup, about)
+// are made anew on each use.
 #include <QPointer>
 #include <memory>
 
 #include "ui/AircraftManagerForm.h"
 #include "ui/ComSetupDialog.h"
+#include "ui/FilterForm.h"
 #include "ui/FrameRateForm.h"
 #include "ui/HeartBeatForm.h"
 #include "ui/SmallForms.h"
@@ -22,6 +23,7 @@ class Windows {
     Windows(QWidget& mainWindow, Station& station);
     ~Windows();
 
+    TFilterForm& filterForm() { return *filter_; }
     THeartBeatForm& heartBeatForm() { return *heartBeat_; }
     TWatchListForm& watchListForm() { return *watchList_; }
     TAAmanager& aaManager() { return *aaManager_; }
@@ -49,6 +51,7 @@ class Windows {
 
     QWidget& main_;
     Station& station_;
+    std::unique_ptr<TFilterForm> filter_;
     std::unique_ptr<THeartBeatForm> heartBeat_;
     std::unique_ptr<TWatchListForm> watchList_;
     std::unique_ptr<TAAmanager> aaManager_;

@@ -12,6 +12,7 @@ void connectOutlets(Station& station, const OutletServers& servers) {
     // The watch list follows the aircraft with or without its window.
     outlets.watchList = &station.watchList;
     if (MainWindow* window = servers.window) {
+        outlets.filter = &window->windows().filterForm();
         outlets.heartbeat = &window->windows().heartBeatForm();
         outlets.watchListWindow = &window->windows().watchListForm();
         outlets.frameRateWindow = &window->windows().frameRateWindows();
