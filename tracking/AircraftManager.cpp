@@ -5,8 +5,12 @@
 #include <unordered_set>
 
 #include "persist/AtomicFile.h"
+#include "persist/DownloadFile.h"
+#include "persist/ZipExpand.h"
 #include "station/LineReader.h"
 #include "station/Outlets.h"
+#include "station/WebAddresses.h"
+#include "tracking/AircraftDatabase.h"
 #include "tracking/RegistryPage.h"
 
 namespace aerotrace {
@@ -16,6 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
 constexpr const char* kKnownFile = "extra/icao24plus1.txt";
+constexpr const char* kMainFile = "extra/icao24plus.txt";
+constexpr const char* kArchive = "icao24plus.zip";
 // Lines of the list files are short; a longer bound than the loaders' keeps any line whole
 // when a list is rewritten.
 constexpr std::size_t kMaxListLine = 65536;
@@ -278,6 +284,39 @@ void AircraftManager::htmlFilePicked(const std::string& pickedFile) {
     if (folder.empty() || folder.back() != '/') folder += '/';
     parts_.htmlFolder = folder;
     infoMemo.add("Path: " + folder);
+}
+
+void AircraftManager::Downloadicao24plus() {
+    const std::string address =
+        webAddress(parts_.web.download, std::string("/img/files/") + kArchive);
+    const std::string extra = parts_.programFolder + "extra/";
+    const std::string archive = extra + kArchive;
+    // An archive left by an earlier attempt is expanded as it is. A failed download names
+    // itself in the error log.
+    if (!fileExists(archive)) parts_.downloads.DownloadFile(address, archive);
+    std::error_code ec;
+    if (!fs::is_regular_file(archive, ec)) {
+        infoMemo.add("## download failed");
+        return;
+    }
+    const ZipExpansion expanded = expandZip(archive, extra);
+    infoMemo.add(std::to_string(expanded.files) + " file downloaded");
+    if (expanded.unreadable)
+        infoMemo.add(std::string("## ") + kArchive + " is no zip archive");
+    else if (expanded.refused > 0)
+        infoMemo.add(std::string("## ") + kArchive + ": " + std::to_string(expanded.refused) +
+                     " entries left out");
+    fs::remove(archive, ec);
+
+    // The database's first line tells its edition, after six characters where an address
+    // would stand.
+    LineReader reader(parts_.programFolder + kMainFile);
+    std::string_view first;
+    if (reader.isOpen() && reader.next(first) && first.size() > 6)
+        infoMemo.add(std::string(6, ' ') + std::string(first.substr(6)));
+
+    parts_.airframes.LoadJets(false);
+    parts_.airframes.LoadJets(true);
 }
 
 }  // namespace aerotrace

@@ -4,7 +4,7 @@
 // does not know) and the list of known aircraft "extra/icao24plus1.txt" (entries that take
 // precedence over the main database). Saved registry pages become lines of the known list and
 // their addresses leave the unknown list. Every rewrite replaces a file whole, so a failure
-// leaves it as it was.
+// leaves it as it was. It also fetches a new main database from the download server.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +16,15 @@
 namespace aerotrace {
 
 class AircraftDatabase;
+class WebDownloads;
 struct Outlets;
+struct WebAddresses;
 
 struct AircraftManagerParts {
-    const Outlets& outlets;  // the question before the list of unknown aircraft is erased
+    AircraftDatabase& airframes;  // loaded again after a new main database arrived
+    WebDownloads& downloads;
+    const WebAddresses& web;  // the download server
+    const Outlets& outlets;   // the question before the list of unknown aircraft is erased
     const std::string& programFolder;
     std::string& htmlFolder;  // where saved registry pages are looked for, with a trailing "/"
 };
@@ -66,6 +71,9 @@ class AircraftManager {
     void HtmlToExtra(bool quiet);
     // "select HTML-directory": the folder of the page the user picked.
     void htmlFilePicked(const std::string& pickedFile);
+    // "download new aircraft-database": fetches "icao24plus.zip" (unless an earlier attempt
+    // left it in "extra/"), expands it into "extra/", deletes it and loads the database anew.
+    void Downloadicao24plus();
 
     const ShownList& unknownList() const { return ufo_; }
     const ShownList& knownList() const { return extra_; }

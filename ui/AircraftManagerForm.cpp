@@ -1,5 +1,6 @@
 #include "ui/AircraftManagerForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -45,7 +46,8 @@ void fill(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
 TAAmanager::TAAmanager(Station& station, QWidget* parent)
     : QWidget(parent, Qt::Window),
       station_(station),
-      manager_({station.outlets, station.programFolder, station.initFile.kept.htmlPath}) {
+      manager_({station.airframes, station.downloads, station.web, station.outlets,
+                station.programFolder, station.initFile.kept.htmlPath}) {
     setWindowTitle(QStringLiteral("Aircraftmanager"));
     resize(kDesignWidth, kDesignHeight);
 
@@ -79,6 +81,8 @@ TAAmanager::TAAmanager(Station& station, QWidget* parent)
     QPushButton* select =
         button("select HTML-directory", "select the directory with the saved HTML-files");
     QPushButton* web = button("aircraft registry", "open the webpage in the browser");
+    QPushButton* download =
+        button("download new aircraft-database", "download latest icao24plus.txt file ");
     QPushButton* close = button("Close", "close window");
 
     auto* side = new QVBoxLayout;
@@ -86,6 +90,7 @@ TAAmanager::TAAmanager(Station& station, QWidget* parent)
     side->addWidget(read);
     side->addWidget(select);
     side->addWidget(web);
+    side->addWidget(download);
     side->addSpacing(12);
     side->addWidget(close);
 
@@ -119,6 +124,11 @@ TAAmanager::TAAmanager(Station& station, QWidget* parent)
     // The same page as the main window's "aircraft registry".
     connect(web, &QPushButton::clicked, this, [this] {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(station_.web.registry)));
+    });
+    connect(download, &QPushButton::clicked, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        manager_.Downloadicao24plus();
+        QApplication::restoreOverrideCursor();
     });
     connect(close, &QPushButton::clicked, this, [this] { manageunknownaircraft1Click(); });
 

@@ -4,6 +4,11 @@
 #include <string>
 
 #include "TrackingTestSupport.h"
+#include "persist/DownloadFile.h"
+#include "station/WebAddresses.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/ScopedCoreApplication.h"
+#include "tests/support/ZipBuilder.h"
 #include "tracking/AircraftDatabase.h"
 #include "tracking/AircraftManager.h"
 
@@ -33,6 +38,8 @@ std::string registryPage(const std::string& registration, const std::string& typ
 class AircraftManagerTest : public StationTest {
   protected:
     AnsweringMessageBox answers;
+    WebDownloads downloads{parts.logs};
+    WebAddresses web;
     std::string htmlFolder;
     std::unique_ptr<AircraftManager> manager;
 
@@ -41,8 +48,8 @@ class AircraftManagerTest : public StationTest {
         parts.outlets.messageBox = &answers;
         htmlFolder = folder() + "html/";
         std::filesystem::create_directories(htmlFolder);
-        manager = std::make_unique<AircraftManager>(
-            AircraftManagerParts{parts.outlets, parts.programFolder, htmlFolder});
+        manager = std::make_unique<AircraftManager>(AircraftManagerParts{
+            parts.airframes, downloads, web, parts.outlets, parts.programFolder, htmlFolder});
     }
 
     const std::vector<std::string>& info() const { return manager->infoMemo.lines(); }
@@ -226,6 +233,71 @@ TEST_F(AircraftManagerTest, APickedPageSetsTheFolderOfSavedPages) {
     manager->htmlFilePicked("/home/user/registry pages/AIRFRAMES1.htm");
     EXPECT_EQ(htmlFolder, "/home/user/registry pages/");
     EXPECT_EQ(info(), Lines{"Path: /home/user/registry pages/"});
+}
+
+// "download new aircraft-database" from a local web server.
+class DatabaseDownloadTest : public AircraftManagerTest {
+  protected:
+    void SetUp() override {
+        AircraftManagerTest::SetUp();
+        web.download = server.address() + "/";
+        writeData("extra/icao24plus.txt", "000000 edition 1\r\n3C0001 D-OLD\tB738\r\n");
+        writeData("extra/icao24plus1.txt", "3C0002 D-MINE\tA319\r\n");
+        parts.airframes.LoadJets(false);
+        parts.airframes.LoadJets(true);
+    }
+    std::string databaseZip() {
+        const std::string zip = folder() + "made.zip";
+        EXPECT_TRUE(
+            testsupport::writeZip(zip, {{"icao24plus.txt",
+                                         "000000 edition 2026-05-01\r\n3C0001 D-NEW\tA320\r\n"
+                                         "3C0002 D-MAIN\tA320\r\n4B0001 HB-NEW\tA320\r\n"}}));
+        return readFile(zip);
+    }
+    std::string registrationOf(uint32_t address) const {
+        return parts.airframes.findairframe(address).registration.str();
+    }
+
+    testsupport::ScopedCoreApplication app;
+    testsupport::LocalHttpServer server;
+};
+
+TEST_F(DatabaseDownloadTest, ANewDatabaseIsFetchedExpandedAndLoaded) {
+    server.serve("/img/files/icao24plus.zip", {200, databaseZip()});
+    manager->Downloadicao24plus();
+    EXPECT_EQ(server.requests(), Lines{"/img/files/icao24plus.zip"});
+    EXPECT_EQ(info(), (Lines{"1 file downloaded", "       edition 2026-05-01"}));
+    EXPECT_FALSE(dataExists("extra/icao24plus.zip"));
+    EXPECT_EQ(registrationOf(0x3C0001), "D-NEW");
+    EXPECT_EQ(registrationOf(0x4B0001), "HB-NEW");
+    EXPECT_EQ(registrationOf(0x3C0002), "D-MINE");  // the user's additions still win
+    EXPECT_EQ(parts.airframes.count(), 4);
+}
+
+TEST_F(DatabaseDownloadTest, AnArchiveLeftByAnEarlierAttemptIsExpandedWithoutTheNetwork) {
+    writeData("extra/icao24plus.zip", databaseZip());
+    manager->Downloadicao24plus();
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(info().front(), "1 file downloaded");
+    EXPECT_EQ(registrationOf(0x4B0001), "HB-NEW");
+}
+
+TEST_F(DatabaseDownloadTest, AFailedDownloadSaysSoAndKeepsTheDatabase) {
+    server.serve("/img/files/icao24plus.zip", {404, "missing"});
+    manager->Downloadicao24plus();
+    EXPECT_EQ(info(), Lines{"## download failed"});
+    EXPECT_FALSE(dataExists("extra/icao24plus.zip"));
+    EXPECT_EQ(readData("extra/icao24plus.txt"), "000000 edition 1\r\n3C0001 D-OLD\tB738\r\n");
+    EXPECT_EQ(registrationOf(0x3C0001), "D-OLD");
+
+    // A reply that is no archive is expanded to nothing and leaves the database as it was.
+    server.serve("/img/files/icao24plus.zip", {200, "<html>not here</html>"});
+    manager->infoMemo.clear();
+    manager->Downloadicao24plus();
+    EXPECT_EQ(info(), (Lines{"0 file downloaded", "## icao24plus.zip is no zip archive",
+                             "       edition 1"}));
+    EXPECT_FALSE(dataExists("extra/icao24plus.zip"));
+    EXPECT_EQ(registrationOf(0x3C0001), "D-OLD");
 }
 
 }  // namespace
