@@ -444,9 +444,9 @@ void addLinkKeys(std::vector<InitKey>& keys) {
         [](Station& s) -> int32_t& { return s.decoderLink.settings.port.baudRate; }, 1, 3'000'000,
         [](Station&) { return 115200; }));
     keys.push_back(
-        textKey("ComPort2", [](Station& s) -> std::string& { return s.initFile.kept.gpsPort; }));
+        textKey("ComPort2", [](Station& s) -> std::string& { return s.gps.settings.name; }));
     keys.push_back(integerKey(
-        "BaudRate2", [](Station& s) -> int32_t& { return s.initFile.kept.gpsBaudIndex; }, 0, 15,
+        "BaudRate2", [](Station& s) -> int32_t& { return s.gps.settings.speedIndex; }, 0, 15,
         [](Station&) { return 0; }));
 
     // A port that is no port keeps the one in force. A server that already listens (a start

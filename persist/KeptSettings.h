@@ -8,10 +8,8 @@
 namespace aerotrace {
 
 struct KeptSettings {
-    bool tableLocked = true;       // big table `lockedtomainwindow1` "locked to main window"
-    std::string gpsPort = "COM1";  // GPS serial port
-    int32_t gpsBaudIndex = 6;      // index into the GPS speed list: 4800 bit/s
-    std::string htmlPath;          // saved registry pages; start-up sets the program's "html/"
+    bool tableLocked = true;  // big table `lockedtomainwindow1` "locked to main window"
+    std::string htmlPath;     // saved registry pages; start-up sets the program's "html/"
 };
 
 }  // namespace aerotrace

@@ -93,6 +93,8 @@ class MessageBoxOutlet {
   public:
     virtual ~MessageBoxOutlet() = default;
     virtual void warning(std::string_view /*text*/) {}
+    // The same with a title of its own and an exclamation icon.
+    virtual void exclamation(std::string_view /*title*/, std::string_view text) { warning(text); }
     // A question box with OK and Cancel; true for OK. Headless runs answer Cancel.
     virtual bool confirm(std::string_view /*title*/, std::string_view /*text*/) { return false; }
 };

@@ -9,6 +9,7 @@
 #include "feeds/DecoderLink.h"
 #include "feeds/NetworkSetup.h"
 #include "feeds/RawClient.h"
+#include "gps/GpsReceiver.h"
 #include "intake/FrameRing.h"
 #include "intake/Intake.h"
 #include "intake/MainCycle.h"
@@ -72,8 +73,9 @@ class Station {
     MapFiles mapFiles;  // the loaders of the map lists and the region folders
     TGpx gpx;           // the GPX overlay's reader
     CprDecoder cpr;
-    DecoderLink decoderLink{*this};  // the serial decoder: port, detection, commands
-    FrameApply apply;                // acts on each decoded frame: tracks, lines, the map
+    DecoderLink decoderLink{*this};           // the serial decoder: port, detection, commands
+    GpsReceiver gps{{clock, view, outlets}};  // NMEA input on the second serial port
+    FrameApply apply;                         // acts on each decoded frame: tracks, lines, the map
     FrameDecoder decoder;
     MainCycle cycle;
     NetworkSettings network;          // server ports, the RAW-data client's remote station

@@ -3,7 +3,7 @@
 # project's .clang-format. With --fix it rewrites those files in place instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(find app bench decode feeds fuzz intake map net persist sim station tests \
+mapfile -t files < <(find app bench decode feeds fuzz gps intake map net persist sim station tests \
     tracking ui -name '*.cpp' -o -name '*.h' | sort)
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"

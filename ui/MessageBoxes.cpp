@@ -22,6 +22,11 @@ void WidgetMessageBoxes::warning(std::string_view text) {
     QMessageBox::warning(topWindow(), QStringLiteral("Aerotrace"), text8(text));
 }
 
+void WidgetMessageBoxes::exclamation(std::string_view title, std::string_view text) {
+    if (stopped_) return;
+    QMessageBox::warning(topWindow(), text8(title), text8(text));
+}
+
 bool WidgetMessageBoxes::confirm(std::string_view title, std::string_view text) {
     if (stopped_) return false;
     return QMessageBox::question(topWindow(), text8(title), text8(text),

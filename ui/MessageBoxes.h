@@ -7,6 +7,7 @@ namespace aerotrace {
 class WidgetMessageBoxes : public MessageBoxOutlet {
   public:
     void warning(std::string_view text) override;
+    void exclamation(std::string_view title, std::string_view text) override;
     bool confirm(std::string_view title, std::string_view text) override;
 
     // The run is ending (a termination signal): no more boxes; a question counts as

@@ -78,6 +78,7 @@ void resetRunState(Station& station) {
     station.intake.serialRx.clear();
     station.intake.netRx.clear();
     station.decoderLink.settings.i2cCode.bytes[0] = 0;
+    station.gps.reset();
     station.view.cacheCenterLat();
     station.view.setZoomLevel(56);
 }
@@ -186,6 +187,7 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
 void shutDown(Station& station) {
     station.decoderLink.KillCommunication();
     station.cycle.enableTimer1(false);
+    if (station.gps.inUse()) station.gps.use1Click();
 
     station.logs.StopLog();
     station.logs.StopErrorLog();

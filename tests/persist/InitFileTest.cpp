@@ -211,7 +211,7 @@ TEST_F(InitFileTest, BadNumbersAreReportedAndFallBack) {
     station.windows.main = {100, 200, 1000, 700};
     station.network.rawServerPort = 7001;
     station.decoderLink.settings.port.baudRate = 921600;
-    station.initFile.kept.gpsBaudIndex = 9;
+    station.gps.settings.speedIndex = 9;
     station.initFile.applyText(
         line("FormLeft", "12a") + "\n" +           // the window's own value, copied to the table
         line("TableFormTop", "x") + "\n" +         // the main window's top
@@ -236,7 +236,7 @@ TEST_F(InitFileTest, BadNumbersAreReportedAndFallBack) {
     EXPECT_EQ(station.windows.table.top, 100);
     EXPECT_EQ(station.windows.filter.width, 1000);
     EXPECT_EQ(station.decoderLink.settings.port.baudRate, 115200);
-    EXPECT_EQ(station.initFile.kept.gpsBaudIndex, 0);
+    EXPECT_EQ(station.gps.settings.speedIndex, 0);
     EXPECT_EQ(station.network.rawServerPort, 7001);
     EXPECT_EQ(station.view.options.colours.grid, 0xC0C0C0u);
     EXPECT_EQ(station.decoderLink.settings.i2cCode.bytes[3], 0);

@@ -1,6 +1,8 @@
 // The start-up and shut-down sequences of the program, run on a station of a temporary
 // folder: what they make, read, start and leave for the next run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -186,6 +188,31 @@ TEST_F(StartUpTest, ARecordingPlayingInTheDecodersPlaceKeepsThePortClosed) {
         shutDown(*run);
         run->outlets.messageBox = shown;
     }
+}
+
+TEST_F(StartUpTest, GpsInputIsSwitchedOffAtShutDownAndItsPortKept) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string port = ptsname(terminal);
+    writeSettings(line("ComPort2", "\"" + port + "\"") + line("BaudRate2", "7"));
+    auto run = newRun();
+    ASSERT_TRUE(start(*run));
+    EXPECT_EQ(run->gps.settings.baudRate(), 9600);
+    EXPECT_EQ(run->gps.fix.satellites[16].number, -1);
+    run->gps.use1Click();
+    run->gps.WorkoffGPS();
+    EXPECT_TRUE(run->gps.portOpen());
+
+    shutDown(*run);
+    EXPECT_FALSE(run->gps.inUse());
+    EXPECT_FALSE(run->gps.timer3Active());
+    EXPECT_FALSE(run->gps.portOpen());
+    const std::string saved = readFile(run->programFolder + "initfile.txt");
+    EXPECT_NE(saved.find(line("ComPort2", "\"" + port + "\"") + line("BaudRate2", "7")),
+              std::string::npos);
+    ::close(terminal);
 }
 
 TEST_F(StartUpTest, ServerStartedBySwitchKeepsItsPortAndTheFileKeepsAnother) {
