@@ -48,6 +48,12 @@ class GpsReceiver {
     // Replaces the system port (tests use one on a pseudo-terminal).
     void setPort(std::unique_ptr<SerialPort> port);
 
+    // The port's name or speed were changed: an open port closes, and the next cycle opens
+    // it with the new settings.
+    void portSettingsChanged() {
+        if (portOpen()) port_->close();
+    }
+
     // At start-up: no satellite known.
     void reset() { fix.markSatellitesEmpty(); }
 

@@ -109,6 +109,13 @@ void MainWindow::buildMenus() {
     m.item(nav, "setReceiverLocation1", s("set Receiver Location"),
            [&view] { view.setReceiverLocation1Click(); });
     m.item(nav, "gotoTown1", s("goto Town or Airport ..."), [this] { windows_->gotoTown1Click(); });
+    nav->addSeparator();
+    GpsReceiver& gps = st.gps;
+    m.toggle(
+        nav, "use1", s("use GPS"), [&gps] { return gps.inUse(); }, [&gps] { gps.use1Click(); });
+    m.item(nav, "selectCOMport1", s("select GPS-COM-port"),
+           [this] { windows_->selectCOMport1Click(); });
+    m.item(nav, "showData1", s("show GPS-Data"), [this] { windows_->showData1Click(); });
 
     // --- decoder
     QMenu* dec = menu(nullptr, "decoder1", "decoder");

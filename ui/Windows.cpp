@@ -3,6 +3,8 @@
 #include <QScreen>
 
 #include "station/Station.h"
+#include "ui/GpsForm.h"
+#include "ui/GpsPortDialog.h"
 #include "ui/NetworkSetupForm.h"
 #include "ui/WindowPlacement.h"
 
@@ -62,6 +64,15 @@ TForm6* Windows::Log1Click() {
 
 TForm2* Windows::about1Click() {
     return placeNew(new TForm2(QString::fromStdString(station_.web.homePage), &main_));
+}
+
+TGpsForm* Windows::showData1Click() {
+    return placeNew(new TGpsForm(station_, &main_));
+}
+
+void Windows::selectCOMport1Click() {
+    GpsPortDialog dialog(station_.gps, &main_);
+    dialog.exec();
 }
 
 void Windows::closeAll() {

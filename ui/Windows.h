@@ -1,8 +1,8 @@
 #pragma once
 // The main window's sub-windows. Those that live for the whole run (filter, decoder status,
 // watch list, aircraft manager, COM setup, tile notice, I2C code) are made once and only
-// hidden and shown; the others (frame-rate history, network setup, go-to, Log-Setup, about)
-// are made anew on each use.
+// hidden and shown; the others (frame-rate history, network setup, go-to, Log-Setup, GPS
+// data, about) are made anew on each use.
 #include <QPointer>
 #include <memory>
 
@@ -17,6 +17,7 @@
 namespace aerotrace {
 
 class TForm4;
+class TGpsForm;
 
 class Windows {
   public:
@@ -41,6 +42,10 @@ class Windows {
     TForm5* gotoTown1Click();
     TForm6* Log1Click();
     TForm2* about1Click();
+    // `showData1` "show GPS-Data": a further GPS window.
+    TGpsForm* showData1Click();
+    // `selectCOMport1` "select GPS-COM-port": the GPS port's setup dialog, modal.
+    void selectCOMport1Click();
 
     // The main window closes: the kept windows go too.
     void closeAll();
