@@ -298,7 +298,7 @@ void MainWindow::buildMenus() {
         other, "filter1", s("Filter"), [&o] { return o.filterEnabled; },
         [this] { windows_->filterForm().filter1Click(); });
     // Windows that come with their own parts; their items stay in place.
-    for (const auto& [name, caption] : {std::pair{"IFF1", "IFF"}, {"GPS1", "GPS"}}) {
+    for (const auto& [name, caption] : {std::pair{"IFF1", "IFF"}}) {
         QAction* later = m.item(other, name, s(caption), [] {});
         later->setEnabled(false);
     }

@@ -140,6 +140,25 @@ TEST(GpsReceiver, SwitchingClearsTheFixState) {
     }
 }
 
+// A receiver unplugged while in use: its port closes, and the next cycle that cannot open it
+// again says so and switches the input off.
+TEST(GpsReceiver, AReceiverUnpluggedSwitchesTheInputOff) {
+    auto pty = std::make_unique<RawPty>();
+    GpsStation g(pty->portPath());
+    g.gps().use1Click();
+    g.gps().WorkoffGPS();
+    ASSERT_TRUE(g.gps().portOpen());
+    pty.reset();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            g.gps().WorkoffGPS();
+            return !g.gps().inUse();
+        },
+        10000));
+    EXPECT_FALSE(g.gps().portOpen());
+    EXPECT_EQ(g.box.shown.size(), 1u);
+}
+
 TEST(GpsReceiver, APortThatCannotOpenSaysSoAndSwitchesOff) {
     QTemporaryDir nowhere;
     GpsStation g(nowhere.path().toStdString() + "/ttyGPS");
