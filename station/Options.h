@@ -22,6 +22,8 @@ struct StationOptions {
     bool decodedListVisible = true;  // `Memo2visible`, "show decoded data"
     bool decodedListing = true;      // toggled by clicking Memo2; not stored
     bool showTimeGauge = false;      // the "/T" start switch
+    // Shows the developer controls (the IFF timeline's tool button); nothing sets it.
+    bool developerSwitch = false;
 
     // Decoding.
     bool groundRadar = false;    // View "Ground RADAR" (`GroundRADAR1`)

@@ -163,6 +163,14 @@ void draw(QPainter& p, IconKind kind) {
             p.setBrush(QColor(30, 60, 160));
             p.drawEllipse(QPointF(12, 7), 2.5, 2.5);
             break;
+        case IconKind::IffTimeline:  // two rows of ticks on a time axis
+            p.setPen(QPen(QColor(60, 60, 60), 1));
+            p.drawLine(2, 21, 22, 21);
+            p.setPen(QPen(QColor(30, 60, 200), 2));
+            for (int x = 4; x < 22; x += 6) p.drawLine(x, 4, x, 10);
+            p.setPen(QPen(QColor(200, 60, 30), 2));
+            for (int x = 6; x < 22; x += 5) p.drawLine(x, 13, x, 18);
+            break;
         case IconKind::DecoderStatus: {
             QPainterPath heart;
             heart.moveTo(12, 21);

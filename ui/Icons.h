@@ -29,6 +29,7 @@ enum class IconKind {
     MainWindow,
     Watchlist,
     AircraftManager,
+    IffTimeline,
 };
 
 QIcon icon(IconKind kind);

@@ -421,6 +421,9 @@ void MainWindow::buildToolBar() {
            [this] { windows_->aaManager().manageunknownaircraft1Click(); });
     button("ToolButton11", IconKind::FrameRate, "show frame-rate-diagram",
            [this] { windows_->frameratehistory1Click(); });
+    QAction* timeline = button("ToolButton18", IconKind::IffTimeline, "IFF-Timeline",
+                               [this] { windows_->iffForm().ToolButton18Click(); });
+    m.visibleWhen(timeline, [&st] { return st.options.developerSwitch; });
     QAction* decoded =
         button("ToolButton27", IconKind::DecodedList, "hide decoded data", [this, &st] {
             st.options.decodedListVisible = !st.options.decodedListVisible;

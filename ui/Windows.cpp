@@ -17,6 +17,7 @@ Windows::Windows(QWidget& mainWindow, Station& station)
       heartBeat_(std::make_unique<THeartBeatForm>(station)),
       watchList_(std::make_unique<TWatchListForm>(station)),
       aaManager_(std::make_unique<TAAmanager>(station)),
+      iff_(std::make_unique<TiffForm>(station)),
       frameRates_(station),
       comSetup_(std::make_unique<TComSetupDialog>(station, &mainWindow)),
       tileNotice_(std::make_unique<Twait4osm>(&mainWindow)),
@@ -82,6 +83,7 @@ void Windows::closeAll() {
     hidePlaced(*watchList_, station_.windows.watchList);
     aaManager_->aaTimer()->stop();
     hidePlaced(*aaManager_, station_.windows.aaManager);
+    iff_->hide();
     comSetup_->hide();
     tileNotice_->hide();
     i2cCode_->hide();

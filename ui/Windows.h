@@ -11,6 +11,7 @@
 #include "ui/FilterForm.h"
 #include "ui/FrameRateForm.h"
 #include "ui/HeartBeatForm.h"
+#include "ui/IffForm.h"
 #include "ui/SmallForms.h"
 #include "ui/WatchListForm.h"
 
@@ -28,6 +29,7 @@ class Windows {
     THeartBeatForm& heartBeatForm() { return *heartBeat_; }
     TWatchListForm& watchListForm() { return *watchList_; }
     TAAmanager& aaManager() { return *aaManager_; }
+    TiffForm& iffForm() { return *iff_; }
     FrameRateWindows& frameRateWindows() { return frameRates_; }
     TComSetupDialog& comSetup() { return *comSetup_; }
     Twait4osm& tileNotice() { return *tileNotice_; }
@@ -60,6 +62,7 @@ class Windows {
     std::unique_ptr<THeartBeatForm> heartBeat_;
     std::unique_ptr<TWatchListForm> watchList_;
     std::unique_ptr<TAAmanager> aaManager_;
+    std::unique_ptr<TiffForm> iff_;
     FrameRateWindows frameRates_;
     std::unique_ptr<TComSetupDialog> comSetup_;
     std::unique_ptr<Twait4osm> tileNotice_;

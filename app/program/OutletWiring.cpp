@@ -14,6 +14,7 @@ void connectOutlets(Station& station, const OutletServers& servers) {
     if (MainWindow* window = servers.window) {
         outlets.filter = &window->windows().filterForm();
         outlets.heartbeat = &window->windows().heartBeatForm();
+        outlets.interrogatorTimeline = &window->windows().iffForm();
         outlets.watchListWindow = &window->windows().watchListForm();
         outlets.frameRateWindow = &window->windows().frameRateWindows();
         outlets.aircraftList = &window->aircraftTables();
