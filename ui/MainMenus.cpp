@@ -297,11 +297,6 @@ void MainWindow::buildMenus() {
     m.toggle(
         other, "filter1", s("Filter"), [&o] { return o.filterEnabled; },
         [this] { windows_->filterForm().filter1Click(); });
-    // Windows that come with their own parts; their items stay in place.
-    for (const auto& [name, caption] : {std::pair{"IFF1", "IFF"}}) {
-        QAction* later = m.item(other, name, s(caption), [] {});
-        later->setEnabled(false);
-    }
     m.toggle(
         other, "manageunknownaircraft1", s("manage unknown aircraft"),
         [this] { return windows_->aaManager().managerChecked(); },
