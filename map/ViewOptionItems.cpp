@@ -424,12 +424,21 @@ void toggleClick(Station& station, Toggle toggle) {
     ViewOptions& view = station.view.options;
     bool& value = toggleRef(view, station.options, toggle);
     value = !value;
+    if (toggle == Toggle::OsmBackground) {
+        // Only a picture made for this view can be shown, and only one picture at a time.
+        if (!station.view.tileAnchor.valid) value = false;
+        if (value) view.srtmBackground = false;
+    }
     if (toggle == Toggle::ShowMinimum && value) view.maximumRange = true;
     redraw(station, toggleInfo(toggle).redraw);
 }
 
 void choiceClick(Station& station, Choice choice, int value) {
     ViewOptions& view = station.view.options;
+    // A picture of other tiles than the chosen ones is not shown any more.
+    if (choice == Choice::BackgroundSource && value != int(BackgroundSource::Srtm) &&
+        value != int(view.backgroundSource))
+        station.view.tileAnchor.valid = false;
     setChoiceValue(view, choice, value);
     if (choice == Choice::RangeRings) view.rangeRings = true;
     if (choice == Choice::MaximumRange) view.maximumRange = true;

@@ -20,6 +20,7 @@
 #include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
+#include "map/TileBackground.h"
 #include "net/DecodedDataServer.h"
 #include "net/RawDataServer.h"
 #include "persist/DownloadFile.h"
@@ -91,8 +92,9 @@ class Station {
     InitFile initFile{*this};        // "initfile.txt"
     PositionFiles positions{*this};  // saved views, "save/default.pos" and "save/lastpos.pos"
 
-    WebDownloads downloads{logs};      // files fetched from the web servers
-    MapDownloads mapDownloads{*this};  // region maps from the download server
+    WebDownloads downloads{logs};          // files fetched from the web servers
+    MapDownloads mapDownloads{*this};      // region maps from the download server
+    TileBackground tileBackground{*this};  // the background picture made from map tiles
 };
 
 // The folder of a file path with a trailing "/" (the executable's folder for the program).

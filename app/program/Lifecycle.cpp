@@ -48,20 +48,6 @@ constexpr const char* kFolders[] = {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-// A tile shorter than this was cut off while it was fetched.
-constexpr std::uintmax_t kSmallestTile = 1024;
-
-void deleteDamagedTiles(Station& station) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::directory_iterator it(station.programFolder + "osm", ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const fs::path& path = it->path();
-        if (path.extension() != ".png" || !it->is_regular_file(ec)) continue;
-        if (it->file_size(ec) < kSmallestTile && !ec) fs::remove(path, ec);
-    }
-}
-
 // The run-time state of the other parts, as at the start of a run.
 void resetRunState(Station& station) {
     station.ring.reset();
@@ -161,7 +147,7 @@ bool startUp(Station& station, const std::vector<char>& switches, SerialSourceOu
         station.memo1.add(error);
         return false;
     }
-    deleteDamagedTiles(station);
+    osm_CleanUp(station.programFolder);
 
     station.logs.StartLog();
     station.logs.StartErrorLog();
