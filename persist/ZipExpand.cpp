@@ -41,8 +41,9 @@ bool inside(const fs::path& folder, const fs::path& target) {
 
 class Expander {
   public:
-    Expander(zip_t* archive, const fs::path& target, const ZipLimits& limits)
-        : archive_(archive), target_(target), limits_(limits) {}
+    Expander(zip_t* archive, const fs::path& target, const ZipLimits& limits,
+             const std::vector<std::string>& keep)
+        : archive_(archive), target_(target), limits_(limits), keep_(keep) {}
 
     enum class Outcome { File, Folder, Refused };
 
@@ -52,7 +53,7 @@ class Expander {
         if (zip_stat_index(archive_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             return Outcome::Refused;
         const std::optional<std::string> relative = safeEntryPath(stat.name);
-        if (!relative || !plainEntry(archive_, index)) return Outcome::Refused;
+        if (!relative || !plainEntry(archive_, index) || kept(*relative)) return Outcome::Refused;
         const fs::path path = target_ / *relative;
         std::error_code ec;
         if (relative->back() == '/') {
@@ -70,6 +71,16 @@ class Expander {
     std::int64_t totalBytes() const { return total_; }
 
   private:
+    bool kept(std::string_view relative) const {
+        const auto sameLetters = [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        };
+        return std::any_of(keep_.begin(), keep_.end(), [&](const std::string& k) {
+            return std::equal(k.begin(), k.end(), relative.begin(), relative.end(), sameLetters);
+        });
+    }
+
     bool write(zip_uint64_t index, const fs::path& path) {
         const Entry file(zip_fopen_index(archive_, index, 0), &zip_fclose);
         if (!file) return false;  // encrypted, or a method libzip lacks
@@ -92,6 +103,7 @@ class Expander {
     zip_t* archive_;
     fs::path target_;
     const ZipLimits& limits_;
+    const std::vector<std::string>& keep_;
     std::int64_t total_ = 0;
 };
 
@@ -115,7 +127,7 @@ std::optional<std::string> safeEntryPath(std::string_view name) {
 }
 
 ZipExpansion expandZip(const std::string& archive, const std::string& targetFolder,
-                       const ZipLimits& limits) {
+                       const ZipLimits& limits, const std::vector<std::string>& keep) {
     ZipExpansion result;
     int error = 0;
     const Archive zip(zip_open(archive.c_str(), ZIP_RDONLY, &error), &zip_discard);
@@ -126,7 +138,7 @@ ZipExpansion expandZip(const std::string& archive, const std::string& targetFold
         return result;
     }
     const zip_int64_t entries = zip_get_num_entries(zip.get(), 0);
-    Expander expander(zip.get(), target, limits);
+    Expander expander(zip.get(), target, limits, keep);
     for (zip_int64_t i = 0; i < entries; ++i) {
         if (i >= limits.maxEntries || expander.totalBytes() > limits.maxTotalBytes) {
             result.refused += int(std::min<zip_int64_t>(entries - i, INT32_MAX));

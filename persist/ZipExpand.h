@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace aerotrace {
 
@@ -25,8 +26,11 @@ struct ZipExpansion {
     bool unreadable = false;  // no archive, or not one libzip can open
 };
 
+// `keep`: files below the target folder that no entry may replace, as entry paths
+// ("a/b.txt", letters in either case): the user's own files beside those the archive brings.
+// Such entries are left out.
 ZipExpansion expandZip(const std::string& archive, const std::string& targetFolder,
-                       const ZipLimits& limits = {});
+                       const ZipLimits& limits = {}, const std::vector<std::string>& keep = {});
 
 // The number of files extracted; 0 when the archive does not exist.
 int zipexpand(const std::string& archive, const std::string& targetFolder);

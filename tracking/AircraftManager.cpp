@@ -299,7 +299,9 @@ void AircraftManager::Downloadicao24plus() {
         infoMemo.add("## download failed");
         return;
     }
-    const ZipExpansion expanded = expandZip(archive, extra);
+    // The user's own lists stay as they are, whatever the archive holds.
+    const ZipExpansion expanded =
+        expandZip(archive, extra, {}, {"icao24plus1.txt", "airframesunknown.txt"});
     infoMemo.add(std::to_string(expanded.files) + " file downloaded");
     if (expanded.unreadable)
         infoMemo.add(std::string("## ") + kArchive + " is no zip archive");

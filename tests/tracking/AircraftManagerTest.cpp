@@ -282,6 +282,23 @@ TEST_F(DatabaseDownloadTest, AnArchiveLeftByAnEarlierAttemptIsExpandedWithoutThe
     EXPECT_EQ(registrationOf(0x4B0001), "HB-NEW");
 }
 
+TEST_F(DatabaseDownloadTest, TheUsersOwnListsAreNotReplacedByTheArchive) {
+    writeData("extra/airframesunknown.txt", "3C0003\r\n");
+    const std::string zip = folder() + "made.zip";
+    ASSERT_TRUE(testsupport::writeZip(
+        zip, {{"icao24plus.txt", "000000 edition 2\r\n3C0001 D-NEW\tA320\r\n"},
+              {"ICAO24PLUS1.TXT", "3C0002 D-THEIRS\tA320\r\n"},
+              {"airframesunknown.txt", ""}}));
+    server.serve("/img/files/icao24plus.zip", {200, readFile(zip)});
+    manager->Downloadicao24plus();
+    EXPECT_EQ(info(), (Lines{"1 file downloaded", "## icao24plus.zip: 2 entries left out",
+                             "       edition 2"}));
+    EXPECT_EQ(readData("extra/icao24plus1.txt"), "3C0002 D-MINE\tA319\r\n");
+    EXPECT_EQ(readData("extra/airframesunknown.txt"), "3C0003\r\n");
+    EXPECT_EQ(registrationOf(0x3C0001), "D-NEW");
+    EXPECT_EQ(registrationOf(0x3C0002), "D-MINE");
+}
+
 TEST_F(DatabaseDownloadTest, AFailedDownloadSaysSoAndKeepsTheDatabase) {
     server.serve("/img/files/icao24plus.zip", {404, "missing"});
     manager->Downloadicao24plus();
