@@ -15,6 +15,7 @@
 #include "ui/MenuBinder.h"
 #include "ui/PositionMenu.h"
 #include "ui/TableForm.h"
+#include "ui/TileCommands.h"
 #include "ui/Windows.h"
 
 namespace aerotrace {
@@ -67,6 +68,15 @@ void MainWindow::buildMenus() {
             [&st, i] { st.mapFiles.loadRegion(i); });
         m.enabledWhen(entry, [&region] { return region.enabled; });
     }
+    maps->addSeparator();
+    QAction* picture =
+        m.item(maps, "OSMmap1", s("Background Picture"), [&st] { generateBackgroundPicture(st); });
+    m.enabledWhen(picture, [&st] {
+        return st.view.texts.backgroundCommandEnabled && !st.tileBackground.busy();
+    });
+    m.item(
+        maps, "cleanuposm1", s("cleanup osm"), [&st] { cleanupOsm(st); }, {},
+        s("erase faulty OSM-data from local harddrive"));
     maps->addSeparator();
     QMenu* downloads = menu(maps, "downloadmaps1", "download maps from internet");
     m.enabledWhen(downloads->menuAction(), [&st] { return st.mapDownloads.menuEnabled; });
@@ -402,8 +412,12 @@ void MainWindow::buildToolBar() {
     button("ToolButton26", IconKind::GotoReceiver, "goto Receiver location",
            [&view] { view.gotoReceiverlocation1Click(); });
     QAction* picture =
-        button("ToolButton7", IconKind::BackgroundPicture, "generate background picture", [] {});
-    m.enabledWhen(picture, [&view] { return view.texts.backgroundCommandEnabled; });
+        button("ToolButton7", IconKind::BackgroundPicture, "generate background picture",
+               [&st] { generateBackgroundPicture(st); });
+    // Greyed while the picture is made, as when the zoom scale is too small for tiles.
+    m.enabledWhen(picture, [&view, &st] {
+        return view.texts.backgroundCommandEnabled && !st.tileBackground.busy();
+    });
     button("ToolButton12", IconKind::Maximize, "maximize/normalize graphic display", [this, &view] {
         view.Image1DblClick();
         FormResize();

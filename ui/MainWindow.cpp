@@ -20,6 +20,7 @@
 #include "ui/MapWidget.h"
 #include "ui/MenuBinder.h"
 #include "ui/TableForm.h"
+#include "ui/TileCommands.h"
 #include "ui/Windows.h"
 
 namespace aerotrace {
@@ -84,6 +85,7 @@ MainWindow::MainWindow(Station& station, const QString& variantSuffix) : station
     buildPanel(central_);
     buildStatusBar();
     windows_ = std::make_unique<Windows>(*this, station_);
+    connectTileBackground(station_, windows_->tileNotice(), *image1_);
     menus_ = new MenuBinder(this);
     buildMenus();
     buildToolBar();
@@ -100,6 +102,7 @@ MainWindow::MainWindow(Station& station, const QString& variantSuffix) : station
 }
 
 MainWindow::~MainWindow() {
+    disconnectTileBackground(station_);
     for (MessageList* list : {&station_.memo1, &station_.memo2}) {
         list->setListener(nullptr);
         list->setClearListener(nullptr);

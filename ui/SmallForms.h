@@ -54,7 +54,7 @@ class TForm7 : public QDialog {
     QLabel* label_;
 };
 
-// "Information": shown once per run before the first map tile is fetched.
+// "Information": shown before the first OpenStreetMap tile of a background picture is fetched.
 class Twait4osm : public QDialog {
     Q_OBJECT
   public:
