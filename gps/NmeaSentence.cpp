@@ -84,7 +84,9 @@ double decimal(std::string_view f) {
 }
 
 // "ddmm.mmmm" (latitude, 2 degree digits) or "dddmm.mmmm" (longitude, 3) with its
-// hemisphere; positive is the hemisphere named in `positive`.
+// hemisphere; positive is the hemisphere named in `positive`. A value past the pole or the
+// date line, or with 60 minutes or more, is no place: the map would be centred off the
+// world.
 void readCoordinate(Fields& fields, std::size_t degreeDigits, char positive, char negative,
                     double& out) {
     const std::string_view value = fields.next();
@@ -101,6 +103,7 @@ void readCoordinate(Fields& fields, std::size_t degreeDigits, char positive, cha
     int32_t d = 0, m = 0;
     if (!toInt(degrees, d) || !toInt(minutes, m)) return;
     const double result = d + (m + fractionOf(digits)) / 60.0;
+    if (m >= 60 || result > (degreeDigits == 2 ? 90.0 : 180.0)) return;
     out = hemisphere[0] == negative ? -result : result;
 }
 

@@ -90,6 +90,11 @@ TEST(NmeaSentence, FieldFormsAndTheirFaults) {
         {"GPGLL,51x7.5,N,,,,", [](const GpsFix& f) { return f.latitude; }, 99},
         {"GPGLL,5107.5,E,,,,", [](const GpsFix& f) { return f.latitude; }, 99},
         {"GPGLL,,N,,,,", [](const GpsFix& f) { return f.latitude; }, 99},
+        {"GPGLL,9000.0,S,,,,", [](const GpsFix& f) { return f.latitude; }, -90},
+        {"GPGLL,9507.5,N,,,,", [](const GpsFix& f) { return f.latitude; }, 99},  // past the pole
+        {"GPGLL,5160.0,N,,,,", [](const GpsFix& f) { return f.latitude; }, 99},  // 60 minutes
+        {"GPGLL,,,18000.0,W,,", [](const GpsFix& f) { return f.longitude; }, -180},
+        {"GPGLL,,,18000.1,E,,", [](const GpsFix& f) { return f.longitude; }, 99},
         {"GPGLL,,,00600.30,W,,", [](const GpsFix& f) { return f.longitude; }, -6.005},
         {"GPGLL,,,0060.30,W,,", [](const GpsFix& f) { return f.longitude; }, -(6 + 0.3 / 60)},
         {"GPGGA,,,,,,,,,-0.5,M,,", [](const GpsFix& f) { return f.altitude; }, -0.5},
