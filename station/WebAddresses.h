@@ -6,13 +6,14 @@
 namespace aerotrace {
 
 struct WebAddresses {
-    std::string osmTiles = "https://tile.openstreetmap.org/";            // OpenStreetMap tiles
-    std::string mapQuestTiles = "https://tiles.aerotrace.example/osm/";  // "MapQuest/OSM"
-    std::string aerialTiles = "https://tiles.aerotrace.example/sat/";    // "MapQuest/Aerial"
-    std::string srtm = "https://srtm.aerotrace.example/";                // SRTM relief pictures
-    std::string download = "https://download.aerotrace.example/";        // region maps, databases
-    std::string registry = "https://registry.aerotrace.example/";        // aircraft registry pages
-    std::string homePage = "https://www.aerotrace.example/";             // the program's home page
+    std::string osmTiles = "https://tile.openstreetmap.org/";  // OpenStreetMap tiles
+    std::string mapQuestTiles =
+        "https://tiles.aerotrace.example/tiles/1.0.0/osm/";             // "MapQuest/OSM"
+    std::string aerialTiles = "https://tiles.aerotrace.example/naip/";  // "MapQuest/Aerial"
+    std::string srtm = "https://srtm.aerotrace.example/";               // SRTM relief pictures
+    std::string download = "https://download.aerotrace.example/";       // region maps, databases
+    std::string registry = "https://registry.aerotrace.example/";       // aircraft registry pages
+    std::string homePage = "https://www.aerotrace.example/";            // the program's home page
 };
 
 }  // namespace aerotrace
