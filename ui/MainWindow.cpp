@@ -178,6 +178,13 @@ void MainWindow::buildPanel(QWidget* central) {
             [this] { station_.decoderLink.ButtonStartClick(); });
     connect(buttonStop_, &QPushButton::clicked, this,
             [this] { station_.decoderLink.ButtonStopClick(); });
+    // The decoder port's choice and connection, beside the menu items and tool buttons.
+    button1_ = new QPushButton(QStringLiteral("select COM-Port"), central);
+    button1_->setObjectName(QStringLiteral("Button1"));
+    button2_ = new QPushButton(QStringLiteral("Connect"), central);
+    button2_->setObjectName(QStringLiteral("Button2"));
+    connect(button1_, &QPushButton::clicked, this, [this] { windows_->showComSetup(); });
+    connect(button2_, &QPushButton::clicked, this, [this] { station_.decoderLink.connect(); });
     progressBar1_ = new QProgressBar(central);
     progressBar1_->hide();
     timeGauge_ = new QProgressBar(central);
@@ -261,6 +268,14 @@ void MainWindow::FormResize() {
     // The time-tag gauge follows the readings, clear of the mode captions.
     timeGauge_->setGeometry(label3_->x() + 126, rowTop + 2, 120, 16);
     timeKorrLabel_->setGeometry(timeGauge_->x() + 125, rowTop, 45, 20);
+    // At the row's right end, below the panel, and clear of the decoder's own controls.
+    const int chooseWidth = button1_->sizeHint().width() + 8;
+    const int connectWidth = button2_->sizeHint().width() + 8;
+    const int portButtonsLeft =
+        std::max(timeKorrLabel_->geometry().right() + 8,
+                 width() - l.panelRightMargin - chooseWidth - 4 - connectWidth);
+    button1_->setGeometry(portButtonsLeft, rowTop, chooseWidth, 24);
+    button2_->setGeometry(portButtonsLeft + chooseWidth + 4, rowTop, connectWidth, 24);
     image1_->update();
 }
 
@@ -284,6 +299,7 @@ void MainWindow::refreshTexts() {
     radioGroup1_->setVisible(m.modeRadioGroup);
     label3_->setVisible(m.analogueLabels);
     label6_->setVisible(m.analogueLabels);
+    button1_->setEnabled(m.portSelectEnabled);
     buttonStart_->setVisible(m.rxControlButtons);
     buttonStop_->setVisible(m.rxControlButtons);
     progressBar1_->setVisible(m.progressBar);

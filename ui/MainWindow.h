@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow {
     QGroupBox* radioGroup1_ = nullptr;
     QButtonGroup* modeButtons_ = nullptr;
     QPushButton *buttonStart_ = nullptr, *buttonStop_ = nullptr;
+    QPushButton *button1_ = nullptr, *button2_ = nullptr;  // "select COM-Port", "Connect"
     QProgressBar* progressBar1_ = nullptr;
     QLabel* statusPanels_[6] = {};
     QTimer textTimer_;

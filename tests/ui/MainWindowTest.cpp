@@ -2,18 +2,23 @@
 // options and redraw the map as each asks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QTimer>
 #include <functional>
 
 #include "map/ViewOptionItems.h"
+#include "tests/support/RecordingMessageBox.h"
 #include "tests/ui/UiSupport.h"
 #include "ui/AircraftGrid.h"
 #include "ui/LineList.h"
@@ -251,6 +256,56 @@ TEST(MainWindow, TheKestrelControlsBelowTheMapShowTheirWholeCaptions) {
             EXPECT_GE(reading->width(), reading->sizeHint().width()) << name;
         }
     }
+}
+
+TEST(MainWindow, ThePortButtonsChooseAndConnectTheDecoderPort) {
+    UiStation u;
+    testsupport::RecordingMessageBox boxes;
+    u.station.outlets.messageBox = &boxes;
+    u.station.decoderLink.settings.port.name = u.dir.path().toStdString() + "/no-such-port";
+    DecoderMenus& m = u.station.decoderLink.menus;
+    m.modeRadioGroup = m.analogueLabels = true;
+    u.station.options.showTimeGauge = true;
+    WiredWindow window(u.station, "  (small)");
+    window.show();
+    window.refreshTexts();
+    QApplication::processEvents();
+    auto* choose = window.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* connectButton = window.findChild<QPushButton*>(QStringLiteral("Button2"));
+    ASSERT_NE(choose, nullptr);
+    ASSERT_NE(connectButton, nullptr);
+    EXPECT_EQ(choose->text(), QStringLiteral("select COM-Port"));
+    EXPECT_EQ(connectButton->text(), QStringLiteral("Connect"));
+    // Both whole, in the window, clear of the decoder's controls in the same row.
+    for (const QPushButton* b : {choose, connectButton}) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_LE(b->geometry().right(), window.width());
+        for (const char* name : {"RadioGroup1", "Label3", "Label6", "TimeGauge", "TimeKorrLabel"})
+            EXPECT_FALSE(b->geometry().intersects(
+                window.findChild<QWidget*>(QString::fromLatin1(name))->geometry()))
+                << b->text().toStdString() << " over " << name;
+    }
+    EXPECT_FALSE(choose->geometry().intersects(connectButton->geometry()));
+
+    bool portDialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            portDialogShown = dialog->inherits("aerotrace::TComSetupDialog");
+            dialog->reject();
+        }
+    });
+    choose->click();
+    EXPECT_TRUE(portDialogShown);
+
+    connectButton->click();  // the port is not there: the user is told
+    ASSERT_EQ(boxes.warnings.size(), 1u);
+    EXPECT_TRUE(boxes.warnings[0].starts_with("Can not open the selected COM-port"));
+
+    m.portSelectEnabled = false;  // as while the port is open
+    window.refreshTexts();
+    EXPECT_FALSE(choose->isEnabled());
+    u.station.outlets.messageBox = Outlets().messageBox;
 }
 
 TEST(MainWindow, TheListSwitchesAnswerAClick) {
