@@ -22,8 +22,9 @@ constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
 constexpr const char* kKnownFile = "extra/icao24plus1.txt";
 constexpr const char* kMainFile = "extra/icao24plus.txt";
 constexpr const char* kArchive = "icao24plus.zip";
-// Lines of the list files are short; a longer bound than the loaders' keeps any line whole
-// when a list is rewritten.
+// Lines of the list files are short; a longer bound than the loaders' keeps any sound line
+// whole when a list is rewritten. A list with a longer line is not rewritten at all, as the
+// rest of that line would be lost.
 constexpr std::size_t kMaxListLine = 65536;
 // The known list is read whole before a line is added; no list the database can hold
 // comes near this.
@@ -160,7 +161,7 @@ bool AircraftManager::rewriteList(const std::string& path, Keep keep, const char
         kept += line;
         kept += "\r\n";
     }
-    if (!reader.isOpen() || reader.failed()) {
+    if (!reader.isOpen() || reader.failed() || reader.cutLines() > 0) {
         if (!silent) infoMemo.add(openError);
         return false;
     }

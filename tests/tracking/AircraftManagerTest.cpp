@@ -196,6 +196,32 @@ TEST_F(AircraftManagerTest, RewritingTheListsLeavesOutTheirLines) {
     EXPECT_EQ(files, 2);
 }
 
+// A rewrite that would keep only the start of an overlong line loses the rest of the user's
+// list: such a list stays as it is.
+TEST_F(AircraftManagerTest, AListWithALineTooLongToKeepWholeIsNotRewritten) {
+    const std::string overlong = "3C6586\t" + std::string(70000, 'x') + "\r\n";
+    struct OverlongCase {
+        const char* file;
+        std::string content;
+        std::function<void(AircraftManager&)> run;
+        const char* info;
+    };
+    const OverlongCase cases[] = {
+        {"extra/icao24plus1.txt", overlong + "3C6586\tD-AGAIN\r\n",
+         [](AircraftManager& m) { m.CleanExtrafile(); }, "can not open file of known aircraft"},
+        {"extra/airframesunknown.txt", overlong + "000001:ufo       :::\r\n",
+         [](AircraftManager& m) { m.eraseAllUfos(); }, "can not open file of unknown aircraft"},
+    };
+    for (const OverlongCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        manager->infoMemo.clear();
+        writeData(c.file, c.content);
+        c.run(*manager);
+        EXPECT_TRUE(readData(c.file) == c.content) << "the list was rewritten";
+        EXPECT_EQ(info(), Lines{c.info});
+    }
+}
+
 TEST_F(AircraftManagerTest, MissingListsAreShownAndReportedAndNotCreated) {
     manager->FormCreate();
     EXPECT_EQ(manager->unknownList().lines, Lines{"##  no File ##"});
