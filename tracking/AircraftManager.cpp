@@ -7,6 +7,7 @@
 #include "persist/AtomicFile.h"
 #include "persist/DownloadFile.h"
 #include "persist/ZipExpand.h"
+#include "station/HexAddress.h"
 #include "station/LineReader.h"
 #include "station/Outlets.h"
 #include "station/WebAddresses.h"
@@ -53,21 +54,8 @@ bool readWholeFile(const std::string& path, std::string& content) {
 // The first six characters (or fewer on a short line) as a hexadecimal number; 0 when they
 // are not one.
 uint32_t leadingHexAddress(std::string_view line) {
-    if (line.empty()) return 0;
     uint32_t address = 0;
-    for (char c : line.substr(0, 6)) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return 0;
-        address = address * 16 + uint32_t(digit);
-    }
-    return address;
+    return parseHexAddress(line.substr(0, 6), address) ? address : 0;
 }
 
 char lowerAscii(char c) {

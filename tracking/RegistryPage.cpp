@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "station/HexAddress.h"
+
 namespace aerotrace {
 namespace {
 
@@ -26,22 +28,8 @@ std::string trimmed(const std::string& text) {
 // The cell text read as a hexadecimal number; 0 when it is not one or lies outside the
 // 24-bit address space.
 uint32_t hexAddress(std::string_view text) {
-    if (text.empty()) return 0;
     uint32_t value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return 0;
-        value = value * 16 + uint32_t(digit);
-        if (value > 0xFFFFFF) return 0;
-    }
-    return value;
+    return parseHexAddress(text, value) ? value : 0;
 }
 
 // Reads the table cells of a page: a cell starts at "<th", or at "<td" once a header cell has

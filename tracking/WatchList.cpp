@@ -7,6 +7,7 @@
 #include "map/MapView.h"
 #include "station/Clock.h"
 #include "station/DayTime.h"
+#include "station/HexAddress.h"
 #include "tracking/AircraftDatabase.h"
 #include "tracking/PlaneTable.h"
 
@@ -48,26 +49,6 @@ std::string watchAddressText(uint32_t address) {
     char text[16];
     std::snprintf(text, sizeof text, "%06X", unsigned(address & 0xFFFFFF));
     return text;
-}
-
-bool parseWatchAddress(std::string_view text, uint32_t& address) {
-    if (text.empty()) return false;
-    uint32_t value = 0;
-    for (const char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return false;
-        value = value * 16 + uint32_t(digit);
-        if (value > 0xFFFFFF) return false;  // no 24-bit address
-    }
-    address = value;
-    return true;
 }
 
 void WatchList::CheckNewPlane(uint32_t address, int slot) {
@@ -193,7 +174,7 @@ WatchList::Click WatchList::WatchlistStringGridMouseDown(int row, int column) {
 bool WatchList::EditAAChange(std::string_view text) {
     if (!hasSelection()) return true;
     uint32_t address = 0;
-    const bool taken = parseWatchAddress(text, address);
+    const bool taken = parseHexAddress(text, address);
     if (taken) selected().address = address;
     redraw();
     return taken;

@@ -94,7 +94,5 @@ class WatchList : public WatchListOutlet {
 
 // The text of an address as the watch list shows it: 6 upper-case hexadecimal digits.
 std::string watchAddressText(uint32_t address);
-// A typed address: hexadecimal digits only, at most 0xFFFFFF. False for anything else.
-bool parseWatchAddress(std::string_view text, uint32_t& address);
 
 }  // namespace aerotrace
