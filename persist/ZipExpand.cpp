@@ -39,6 +39,20 @@ bool inside(const fs::path& folder, const fs::path& target) {
     return end == target.end();
 }
 
+// Makes the folders of `relative` below the target one at a time, each only once its parent
+// proved to lie inside: a link placed there beforehand leads to no folder made elsewhere.
+bool makeFoldersInside(const fs::path& target, const fs::path& relative) {
+    fs::path folder = target;
+    for (const fs::path& part : relative) {
+        if (part.empty()) continue;  // after a trailing "/"
+        folder /= part;
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) fs::create_directory(folder, ec);
+        if (!inside(folder, target)) return false;
+    }
+    return true;
+}
+
 class Expander {
   public:
     Expander(zip_t* archive, const fs::path& target, const ZipLimits& limits,
@@ -56,14 +70,12 @@ class Expander {
         if (!relative || !plainEntry(archive_, index) || kept(*relative)) return Outcome::Refused;
         const fs::path path = target_ / *relative;
         std::error_code ec;
-        if (relative->back() == '/') {
-            fs::create_directories(path, ec);
-            return inside(path, target_) ? Outcome::Folder : Outcome::Refused;
-        }
+        if (relative->back() == '/')
+            return makeFoldersInside(target_, *relative) ? Outcome::Folder : Outcome::Refused;
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > std::uint64_t(limits_.maxFileBytes))
             return Outcome::Refused;
-        fs::create_directories(path.parent_path(), ec);
-        if (!inside(path.parent_path(), target_) || fs::is_symlink(path, ec))
+        if (!makeFoldersInside(target_, fs::path(*relative).parent_path()) ||
+            fs::is_symlink(path, ec))
             return Outcome::Refused;
         return write(index, path) ? Outcome::File : Outcome::Refused;
     }

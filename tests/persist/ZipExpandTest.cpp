@@ -72,11 +72,13 @@ TEST_F(ZipExpandTest, EntriesThatWouldLeaveTheFolderWriteNothingAnywhere) {
                                    {"evil", outside, true},
                                    {"evil/planted.txt", "through the link"},
                                    {"linked/through.txt", "through a link already there"},
+                                   {"linked/made/", ""},
+                                   {"linked/deeper/through.txt", "below a link already there"},
                                    {"good_pts.txt", "kept"}}));
 
     const ZipExpansion result = expandZip(archive, target);
     EXPECT_EQ(result.files, 2);  // good_pts.txt, and evil/planted.txt in a folder of its own
-    EXPECT_EQ(result.refused, 7);
+    EXPECT_EQ(result.refused, 9);
     EXPECT_TRUE(tree(outside).empty());
     EXPECT_EQ(tree(base + "maps"),
               (std::vector<std::string>{"europe", "europe/evil", "europe/evil/planted.txt",
