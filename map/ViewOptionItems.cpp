@@ -429,6 +429,10 @@ void toggleClick(Station& station, Toggle toggle) {
         if (!station.view.tileAnchor.valid) value = false;
         if (value) view.srtmBackground = false;
     }
+    if (toggle == Toggle::SrtmBackground) {
+        if (!station.view.srtmAnchor.valid) value = false;
+        if (value) view.osmBackground = false;
+    }
     if (toggle == Toggle::ShowMinimum && value) view.maximumRange = true;
     redraw(station, toggleInfo(toggle).redraw);
 }

@@ -33,6 +33,7 @@ Station::Station(int capacity, std::string folder)
     cycle.serialSource = &decoderLink;
     cycle.decoderLink = &decoderLink;
     cycle.rawClient = &rawClient;
+    tileBackground.MakeSRTM = [this] { srtmBackground.MakeSRTM(); };
     if (!programFolder.empty() && !programFolder.ends_with('/')) programFolder.append(1, '/');
 }
 

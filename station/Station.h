@@ -20,6 +20,7 @@
 #include "map/MapLists.h"
 #include "map/MapView.h"
 #include "map/PortMap.h"
+#include "map/SrtmBackground.h"
 #include "map/TileBackground.h"
 #include "net/DecodedDataServer.h"
 #include "net/RawDataServer.h"
@@ -95,6 +96,7 @@ class Station {
     WebDownloads downloads{logs};          // files fetched from the web servers
     MapDownloads mapDownloads{*this};      // region maps from the download server
     TileBackground tileBackground{*this};  // the background picture made from map tiles
+    SrtmBackground srtmBackground{*this};  // the relief picture made from SRTM cells
 };
 
 // The folder of a file path with a trailing "/" (the executable's folder for the program).

@@ -10,7 +10,7 @@ struct WebAddresses {
     std::string mapQuestTiles =
         "https://tiles.aerotrace.example/tiles/1.0.0/osm/";             // "MapQuest/OSM"
     std::string aerialTiles = "https://tiles.aerotrace.example/naip/";  // "MapQuest/Aerial"
-    std::string srtm = "https://srtm.aerotrace.example/";               // SRTM relief pictures
+    std::string srtm = "https://srtm.aerotrace.example/img/srtm/";      // SRTM relief pictures
     std::string download = "https://download.aerotrace.example/";       // region maps, databases
     std::string registry = "https://registry.aerotrace.example/";       // aircraft registry pages
     std::string homePage = "https://www.aerotrace.example/";            // the program's home page
