@@ -77,6 +77,9 @@ void MainWindow::buildMenus() {
     m.item(
         maps, "cleanuposm1", s("cleanup osm"), [&st] { cleanupOsm(st); }, {},
         s("erase faulty OSM-data from local harddrive"));
+    m.item(
+        maps, "cleanupsrtm1", s("cleanup srtm"), [&st] { cleanupSrtm(st); }, {},
+        s("erase faulty SRTM-data from local harddrive"));
     maps->addSeparator();
     QMenu* downloads = menu(maps, "downloadmaps1", "download maps from internet");
     m.enabledWhen(downloads->menuAction(), [&st] { return st.mapDownloads.menuEnabled; });

@@ -85,7 +85,7 @@ MainWindow::MainWindow(Station& station, const QString& variantSuffix) : station
     buildPanel(central_);
     buildStatusBar();
     windows_ = std::make_unique<Windows>(*this, station_);
-    connectTileBackground(station_, windows_->tileNotice(), *image1_);
+    connectTileBackground(station_, windows_->tileNotice(), *image1_, *progressBar1_);
     menus_ = new MenuBinder(this);
     buildMenus();
     buildToolBar();
@@ -186,6 +186,7 @@ void MainWindow::buildPanel(QWidget* central) {
     connect(button1_, &QPushButton::clicked, this, [this] { windows_->showComSetup(); });
     connect(button2_, &QPushButton::clicked, this, [this] { station_.decoderLink.connect(); });
     progressBar1_ = new QProgressBar(central);
+    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar1_->hide();
     timeGauge_ = new QProgressBar(central);
     timeGauge_->setObjectName(QStringLiteral("TimeGauge"));
@@ -302,7 +303,7 @@ void MainWindow::refreshTexts() {
     button1_->setEnabled(m.portSelectEnabled);
     buttonStart_->setVisible(m.rxControlButtons);
     buttonStop_->setVisible(m.rxControlButtons);
-    progressBar1_->setVisible(m.progressBar);
+    progressBar1_->setVisible(m.progressBar || station_.srtmBackground.progress() >= 0);
     if (QAbstractButton* b = modeButtons_->button(station_.decoderLink.outputMode());
         b && !b->isChecked())
         b->setChecked(true);

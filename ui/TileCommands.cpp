@@ -1,7 +1,9 @@
 #include "ui/TileCommands.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "station/Station.h"
 #include "ui/SmallForms.h"
@@ -19,7 +21,8 @@ struct Hourglass {
 
 }  // namespace
 
-void connectTileBackground(Station& station, Twait4osm& notice, QWidget& map) {
+void connectTileBackground(Station& station, Twait4osm& notice, QWidget& map,
+                           QProgressBar& progress) {
     TileBackground& tiles = station.tileBackground;
     tiles.showNotice = [&notice] {
         // The user reads it with the normal cursor.
@@ -28,11 +31,20 @@ void connectTileBackground(Station& station, Twait4osm& notice, QWidget& map) {
         QApplication::restoreOverrideCursor();
     };
     tiles.tileShown = [&map] { map.repaint(); };
+    SrtmBackground& srtm = station.srtmBackground;
+    srtm.progressShown = [&srtm, &progress] {
+        const int value = srtm.progress();
+        progress.setRange(0, 100);
+        progress.setValue(std::max(value, 0));
+        progress.setVisible(value >= 0);
+        if (value >= 0) progress.repaint();
+    };
 }
 
 void disconnectTileBackground(Station& station) {
     station.tileBackground.showNotice = nullptr;
     station.tileBackground.tileShown = nullptr;
+    station.srtmBackground.progressShown = nullptr;
 }
 
 void generateBackgroundPicture(Station& station) {
@@ -43,6 +55,15 @@ void generateBackgroundPicture(Station& station) {
 void cleanupOsm(Station& station) {
     const Hourglass hourglass;
     station.tileBackground.cleanuposm1Click();
+}
+
+}  // namespace aerotrace
+
+namespace aerotrace {
+
+void cleanupSrtm(Station& station) {
+    const Hourglass hourglass;
+    station.srtmBackground.cleanupsrtm1Click();
 }
 
 }  // namespace aerotrace

@@ -1,11 +1,13 @@
 // The background picture's commands in the window: "Background Picture" under "load Maps" and
 // the tool button make the picture, the OpenStreetMap notice comes once per generation with its
-// countdown, and "cleanup osm" removes the cut-off OpenStreetMap tiles only.
+// countdown, the SRTM picture shows its progress, and "cleanup osm" removes the cut-off
+// OpenStreetMap tiles only.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -90,6 +92,31 @@ TEST(TileBackgroundMenu, AnOpenStreetMapGenerationShowsTheNoticeOnceWithItsCount
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(countdown, QStringLiteral("wait 10 seconds"));
     EXPECT_FALSE(continueEnabled);
+}
+
+TEST(TileBackgroundMenu, TheSrtmPictureShowsItsProgressWhileItIsMade) {
+    UiStation u;
+    testsupport::LocalHttpServer server;  // answers the server check only
+    u.station.web.srtm = server.address("/img/srtm/");
+    server.serve("/img/srtm/tiles/N/E/N30E000.jpg", {200, bluePng()});
+    u.station.view.options.backgroundSource = BackgroundSource::Srtm;
+    u.station.view.ZoomScale = 300;
+    WiredWindow window(u.station);
+    auto* progress = window.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(progress, nullptr);
+
+    bool seenVisible = false;
+    QTimer watcher;  // runs while the cells are fetched
+    QObject::connect(&watcher, &QTimer::timeout,
+                     [&] { seenVisible = seenVisible || !progress->isHidden(); });
+    watcher.start(1);
+    window.action("OSMmap1")->trigger();
+    EXPECT_TRUE(seenVisible);
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_TRUE(u.station.view.srtmAnchor.valid);
+    EXPECT_TRUE(u.station.view.options.srtmBackground);
+    EXPECT_EQ(window.action("cleanupsrtm1")->statusTip(),
+              QStringLiteral("erase faulty SRTM-data from local harddrive"));
 }
 
 TEST(TileBackgroundMenu, CleanupRemovesOnlyCutOffOpenStreetMapTiles) {
