@@ -13,16 +13,14 @@
 #include "station/MessageList.h"
 #include "station/Options.h"
 #include "station/Outlets.h"
+#include "tracking/AircraftFiles.h"
 
 namespace aerotrace {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kMainFile = "extra/icao24plus.txt";
-constexpr const char* kAdditionsFile = "extra/icao24plus1.txt";
 constexpr const char* kBlockFile = "extra/state_icao24.txt";
-constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
 
 constexpr uint32_t kAddressSpaceEnd = 0x1000000;  // one past the highest 24-bit address
 constexpr int kBucketBits = 12;                   // addresses per bucket of the span index
@@ -169,7 +167,7 @@ void AircraftDatabase::loadWarning(const std::string& path) {
 }
 
 void AircraftDatabase::LoadJets(bool additions) {
-    const std::string path = dataPath(additions ? kAdditionsFile : kMainFile);
+    const std::string path = dataPath(additions ? kKnownAircraftFile : kMainAircraftFile);
     LineReader reader(path);
     if (!reader.isOpen()) {
         if (!additions) loadWarning(path);  // the additions file is optional
@@ -336,7 +334,7 @@ std::string AircraftDatabase::AA2Land(uint32_t address) const {
 }
 
 std::string AircraftDatabase::unknownPath() const {
-    return parts_.programFolder + kUnknownFile;
+    return parts_.programFolder + kUnknownAircraftFile;
 }
 
 std::string AircraftDatabase::seenLogPath() const {

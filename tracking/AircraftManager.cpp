@@ -12,6 +12,7 @@
 #include "station/Outlets.h"
 #include "station/WebAddresses.h"
 #include "tracking/AircraftDatabase.h"
+#include "tracking/AircraftFiles.h"
 #include "tracking/RegistryPage.h"
 
 namespace aerotrace {
@@ -19,9 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUnknownFile = "extra/airframesunknown.txt";
-constexpr const char* kKnownFile = "extra/icao24plus1.txt";
-constexpr const char* kMainFile = "extra/icao24plus.txt";
 constexpr const char* kArchive = "icao24plus.zip";
 // Lines of the list files are short; a longer bound than the loaders' keeps any sound line
 // whole when a list is rewritten. A list with a longer line is not rewritten at all, as the
@@ -93,11 +91,11 @@ AircraftManager::AircraftManager(const AircraftManagerParts& parts) : parts_(par
 }
 
 std::string AircraftManager::unknownPath() const {
-    return parts_.programFolder + kUnknownFile;
+    return parts_.programFolder + kUnknownAircraftFile;
 }
 
 std::string AircraftManager::knownPath() const {
-    return parts_.programFolder + kKnownFile;
+    return parts_.programFolder + kKnownAircraftFile;
 }
 
 void AircraftManager::FormCreate() {
@@ -289,8 +287,9 @@ void AircraftManager::Downloadicao24plus() {
         return;
     }
     // The user's own lists stay as they are, whatever the archive holds.
-    const ZipExpansion expanded =
-        expandZip(archive, extra, {}, {"icao24plus1.txt", "airframesunknown.txt"});
+    const ZipExpansion expanded = expandZip(archive, extra, {},
+                                            {fs::path(kKnownAircraftFile).filename().string(),
+                                             fs::path(kUnknownAircraftFile).filename().string()});
     infoMemo.add(std::to_string(expanded.files) + " file downloaded");
     if (expanded.unreadable)
         infoMemo.add(std::string("## ") + kArchive + " is no zip archive");
@@ -301,7 +300,7 @@ void AircraftManager::Downloadicao24plus() {
 
     // The database's first line tells its edition, after six characters where an address
     // would stand.
-    LineReader reader(parts_.programFolder + kMainFile);
+    LineReader reader(parts_.programFolder + kMainAircraftFile);
     std::string_view first;
     if (reader.isOpen() && reader.next(first) && first.size() > 6)
         infoMemo.add(std::string(6, ' ') + std::string(first.substr(6)));
