@@ -249,6 +249,20 @@ TEST_F(SrtmBackgroundTest, AViewAcrossTheDateLineAsksForWesternCellsByTheirOwnNa
     for (const std::string& c : cells) EXPECT_EQ(c.find("E18"), std::string::npos) << c;
 }
 
+TEST_F(SrtmBackgroundTest, CellsBeyond59DegreesAreNeverAskedForAndStayNavy) {
+    serveCheckTile();
+    for (int l = 8; l <= 12; ++l)
+        for (int b = 57; b <= 62; ++b)
+            server.serve("/img/srtm/" + srtmCellPath(b, l), {200, jpegCell(kGreen, kGreen)});
+    view.setCenter(59.8 * kDeg, 10.5 * kDeg);
+    tiles.OSMmap1Click();
+    const std::vector<std::string> cells = cellRequests();
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), "/img/srtm/" + srtmCellPath(59, 10)), 1);
+    for (const std::string& c : cells) EXPECT_EQ(c.find("/N6"), std::string::npos) << c;
+    EXPECT_TRUE(near(pictureAt(59.5, 10.5), kGreen));
+    EXPECT_TRUE(near(pictureAt(60.3, 10.5), kNavy));
+}
+
 TEST_F(SrtmBackgroundTest, CleanupRemovesCutPicturesAndTheFetchedTable) {
     write("srtm/tile/N51E006.jpg", jpegCell(kGreen, kGreen, 400));
     write("srtm/tile/N51E007.jpg", std::string(1023, 'x'));
