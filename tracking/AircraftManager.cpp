@@ -205,11 +205,13 @@ void AircraftManager::eraseAllUnknown() {
 }
 
 AircraftManager::SavedPage AircraftManager::readhtml() const {
-    std::error_code ec;
-    fs::directory_iterator entries(parts_.htmlFolder, ec);
-    if (ec) return {};
     int looked = 0;
-    for (const fs::directory_entry& entry : entries) {
+    // Stepped with an error code: a folder that fails while it is listed ends the search
+    // instead of throwing out of the timer.
+    std::error_code ec;
+    for (fs::directory_iterator it(parts_.htmlFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         if (!savedPageName(entry.path().filename().string())) continue;
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) continue;
