@@ -111,6 +111,7 @@ void SrtmBackground::make() {
     view.srtmAnchor.valid = false;
     serverTested_ = false;
     serverAvailable_ = true;
+    failedDownloadTime_ = {};
 
     const Extent extent = visibleExtent(view);
     const SrtmCellRange cells =
@@ -136,18 +137,16 @@ void SrtmBackground::make() {
             for (int b = std::max(cells.south, kSouthernmostCell);
                  b <= std::min(cells.north, kNorthernmostCell); ++b) {
                 const std::string file = folder + srtmCellFile(b, cellLon);
-                if (!exists(file) && table.land(b, cellLon) && serverAvailable()) {
-                    const std::string address =
-                        webAddress(station_.web.srtm, srtmCellPath(b, cellLon));
-                    station_.downloads.DownloadFile(address, file, limits);
-                }
+                Fetch fetch = Fetch::None;
+                if (!exists(file) && table.land(b, cellLon) && serverAvailable())
+                    fetch = fetchCell(b, cellLon, file);
                 const QImage cell = exists(file) ? readCell(file, resX, resY) : QImage();
                 if (!cell.isNull()) {
                     const int bottom = mosaic.height() - (b - cells.south) * resY;
                     painter.drawImage(QPoint((l - cells.west) * resX, bottom - resY), cell);
-                } else if (serverAvailable_) {
-                    // Only an answering server says a cell has no picture: a missing
-                    // connection must not spoil the table.
+                } else if (fetch == Fetch::NoPicture || fetch == Fetch::Got) {
+                    // Only the server's own answer says a cell has no picture: a lost
+                    // connection or a stalled download must not spoil the table for good.
                     table.markSea(b, cellLon);
                 }
             }
@@ -188,6 +187,19 @@ void SrtmBackground::make() {
     view.options.srtmBackground = true;
     view.options.osmBackground = false;
     view.repaintPPI(false, true);
+}
+
+SrtmBackground::Fetch SrtmBackground::fetchCell(int latitude, int longitude,
+                                                const std::string& file) {
+    if (failedDownloadTime_ >= failedDownloadBudget) return Fetch::None;
+    const auto started = std::chrono::steady_clock::now();
+    if (station_.downloads.DownloadFile(
+            webAddress(station_.web.srtm, srtmCellPath(latitude, longitude)), file, limits))
+        return Fetch::Got;
+    const int status = station_.downloads.lastStatus();
+    if (status >= 400 && status < 500) return Fetch::NoPicture;
+    failedDownloadTime_ += std::chrono::steady_clock::now() - started;
+    return Fetch::Failed;
 }
 
 bool SrtmBackground::serverAvailable() {

@@ -35,6 +35,10 @@ class SrtmBackground {
     // long.
     DownloadLimits limits{16ll << 20, std::chrono::milliseconds(10000),
                           std::chrono::milliseconds(60000)};
+    // Once failed downloads have taken this long, the rest of a picture uses the stored
+    // cells: a server that stalls after its check would otherwise hold the window for every
+    // cell.
+    std::chrono::milliseconds failedDownloadBudget{30000};
 
   private:
     void make();
@@ -45,10 +49,15 @@ class SrtmBackground {
     // the file is no picture.
     QImage readCell(const std::string& file, int width, int height);
     void showProgress(int value);
+    // Fetches a missing land cell. NoPicture: the server answered that it has none; Failed:
+    // the download was cut, stalled or refused, which says nothing about the cell.
+    enum class Fetch { None, Got, NoPicture, Failed };
+    Fetch fetchCell(int latitude, int longitude, const std::string& file);
 
     Station& station_;
     bool serverTested_ = false;
     bool serverAvailable_ = true;
+    std::chrono::steady_clock::duration failedDownloadTime_{};
     int progress_ = -1;
 };
 

@@ -41,6 +41,7 @@ bool WebDownloads::DownloadFile(const std::string& address, const std::string& f
 
 bool WebDownloads::fetch(const std::string& address, const std::string& file,
                          const DownloadLimits& limits) {
+    lastStatus_ = 0;
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!fetchableUrl(url)) return false;
     QSaveFile out(QString::fromStdString(file));
@@ -87,6 +88,9 @@ bool WebDownloads::fetch(const std::string& address, const std::string& file,
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
     take();  // what arrived with the end of the reply
+    if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        status.isValid())
+        lastStatus_ = status.toInt();
 
     if (refused || reply->error() != QNetworkReply::NoError || !successStatus(*reply)) {
         out.cancelWriting();

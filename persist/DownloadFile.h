@@ -38,11 +38,15 @@ class WebDownloads {
     // "DownloadFile <address> -> <file>" to the error log.
     bool DownloadFile(const std::string& address, const std::string& file,
                       const DownloadLimits& limits = {});
+    // The HTTP status of the last download's reply; 0 when no reply came (no connection, a
+    // refused address, no answer in time).
+    int lastStatus() const { return lastStatus_; }
 
   private:
     bool fetch(const std::string& address, const std::string& file, const DownloadLimits& limits);
 
     Logs& logs_;
+    int lastStatus_ = 0;
     std::unique_ptr<QNetworkAccessManager> manager_;  // made at the first download
 };
 

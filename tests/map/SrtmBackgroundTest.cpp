@@ -191,6 +191,34 @@ TEST_F(SrtmBackgroundTest, CellsAreFetchedOnceAndCellsWithoutPictureAreRemembere
     EXPECT_TRUE(near(pictureAt(51.5, 6.5), kGreen));
 }
 
+TEST_F(SrtmBackgroundTest, AServerStallingAfterItsCheckHoldsAPictureBrieflyAndMarksNoSea) {
+    serveCheckTile();
+    LocalHttpServer::Answer silence;
+    silence.silent = true;
+    for (int b = 48; b <= 55; ++b)
+        for (int l = 2; l <= 11; ++l) server.serve("/img/srtm/" + srtmCellPath(b, l), silence);
+    SrtmBackground& srtm = station.srtmBackground;
+    srtm.limits.idleTimeout = std::chrono::milliseconds(100);
+    srtm.limits.totalTimeout = std::chrono::milliseconds(200);
+    srtm.failedDownloadBudget = std::chrono::milliseconds(250);
+    tiles.OSMmap1Click();
+    EXPECT_GE(cellRequests().size(), 1u);
+    EXPECT_LE(cellRequests().size(), 3u);
+    const std::string table = testsupport::readFile(path("srtm/landmass.srtm"));
+    ASSERT_EQ(table.size(), SrtmLandTable::kBytes);
+    for (int b = 50; b <= 53; ++b)
+        for (int l = 5; l <= 8; ++l)
+            EXPECT_NE(table[std::size_t(l + 180) * 121 + std::size_t(b + 60)], 0)
+                << "N" << b << "E" << l << " marked as sea";
+
+    // Once the server answers again, the cells are fetched.
+    for (int b = 48; b <= 55; ++b)
+        for (int l = 2; l <= 11; ++l)
+            server.serve("/img/srtm/" + srtmCellPath(b, l), {200, jpegCell(kGreen, kGreen)});
+    tiles.OSMmap1Click();
+    EXPECT_TRUE(near(pictureAt(51.5, 6.5), kGreen));
+}
+
 TEST_F(SrtmBackgroundTest, ACellPixelLandsWhereTheViewProjectsItsPlace) {
     serveCheckTile();
     server.serve("/img/srtm/landmass_master.srtm", {200, std::string(SrtmLandTable::kBytes, '\0')});
