@@ -64,6 +64,15 @@ class SerialPort {
 // The serial ports present on this machine, by name.
 std::vector<std::string> listSerialPorts();
 
+// Whether a typed port name can name a port at all: a port name never carries blanks or
+// control characters. A name not in the list must also be a device path (starting with "/").
+inline bool plainPortName(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    return true;
+}
+
 // The system port on QSerialPort.
 std::unique_ptr<SerialPort> makeSystemSerialPort();
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "feeds/SerialPort.h"
 #include "station/Station.h"
 
 namespace aerotrace {
@@ -57,11 +58,7 @@ bool TComSetupDialog::OkClick() {
     const std::string name = portBox_->currentText().trimmed().toStdString();
     const bool listed = std::find(setup_.portComboBox.begin(), setup_.portComboBox.end(), name) !=
                         setup_.portComboBox.end();
-    // A port name never carries blanks or control characters; a device path starts with "/".
-    const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ';
-    });
-    if (!listed && !(plain && name.front() == '/')) {
+    if (!listed && !(plainPortName(name) && name.front() == '/')) {
         message_->setText(QStringLiteral("no such port"));
         return false;
     }

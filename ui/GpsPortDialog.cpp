@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "feeds/SerialPort.h"
 #include "gps/GpsReceiver.h"
 
 namespace aerotrace {
@@ -46,11 +47,7 @@ bool GpsPortDialog::OkClick() {
     const QString typed = portBox_->currentText().trimmed();
     const std::string name = typed.toStdString();
     const bool listed = portBox_->findText(typed) >= 0;
-    // A port name never carries blanks or control characters; a device path starts with "/".
-    const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ';
-    });
-    if (!plain || (!listed && name.front() != '/')) {
+    if (!plainPortName(name) || (!listed && name.front() != '/')) {
         message_->setText(QStringLiteral("no such port"));
         return false;
     }
