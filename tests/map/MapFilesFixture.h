@@ -3,6 +3,7 @@
 // records its warnings.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
 #include <filesystem>
@@ -47,6 +48,17 @@ class MapFilesTest : public ::testing::Test {
     }
     std::string path(const std::string& relative) const { return station.programFolder + relative; }
     bool memoHas(std::string_view line) const { return station.memo1.contains(line); }
+    // A background picture's pixel at the place of a point (degrees), as the view projects
+    // it; the picture is centred on the map, as the scene draws it.
+    QRgb pixelAtPlace(const QImage& picture, double latDeg, double lonDeg) const {
+        MapPoint p;
+        p.latitude = latDeg * std::numbers::pi / 180;
+        p.longitude = lonDeg * std::numbers::pi / 180;
+        sincos(p);
+        station.view.projection().movepunkt(p);
+        EXPECT_TRUE(p.visible);
+        return picture.pixel(p.x + picture.width() / 2, p.y + picture.height() / 2);
+    }
 };
 
 }  // namespace aerotrace::testing

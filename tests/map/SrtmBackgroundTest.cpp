@@ -119,16 +119,8 @@ class SrtmBackgroundTest : public MapFilesTest {
         view.ZoomScale = 300;  // some 3 x 2 degrees
         view.setCenter(51.5 * kDeg, 6.5 * kDeg);
     }
-    // The picture's pixel at the place of a point (degrees), as the view projects it.
     QRgb pictureAt(double latDeg, double lonDeg) const {
-        MapPoint p;
-        p.latitude = latDeg * kDeg;
-        p.longitude = lonDeg * kDeg;
-        sincos(p);
-        view.projection().movepunkt(p);
-        EXPECT_TRUE(p.visible);
-        const QImage& picture = station.backgrounds.srtm;
-        return picture.pixel(p.x + picture.width() / 2, p.y + picture.height() / 2);
+        return pixelAtPlace(station.backgrounds.srtm, latDeg, lonDeg);
     }
     std::vector<std::string> cellRequests() const {
         std::vector<std::string> cells;

@@ -48,16 +48,8 @@ class TileBackgroundTest : public MapFilesTest {
         tiles.showNotice = [this] { ++notices; };
         view.setCenter(51 * kDeg, 6 * kDeg);  // zoom scale 100: tile zoom 6
     }
-    // The picture's pixel at the place of a point (degrees), as the view projects it.
     QRgb pictureAt(double latDeg, double lonDeg) const {
-        MapPoint p;
-        p.latitude = latDeg * kDeg;
-        p.longitude = lonDeg * kDeg;
-        sincos(p);
-        view.projection().movepunkt(p);
-        EXPECT_TRUE(p.visible);
-        const QImage& picture = station.backgrounds.tile;
-        return picture.pixel(p.x + picture.width() / 2, p.y + picture.height() / 2);
+        return pixelAtPlace(station.backgrounds.tile, latDeg, lonDeg);
     }
     std::string tilePath(const char* folder, int x, int y, const char* extension) const {
         return std::string(folder) + "6/" + std::to_string(x) + "/" + std::to_string(y) + extension;
