@@ -1,13 +1,11 @@
 #include "ui/ComSetupDialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 
 #include "feeds/SerialPort.h"
 #include "station/Station.h"
+#include "ui/PortDialogControls.h"
 
 namespace aerotrace {
 
@@ -15,23 +13,10 @@ TComSetupDialog::TComSetupDialog(Station& station, QWidget* parent)
     : QDialog(parent), station_(station) {
     setObjectName(QStringLiteral("ComSetup"));
     setWindowTitle(QStringLiteral("Setup Com-Port"));
-    auto* form = new QFormLayout(this);
-    portBox_ = new QComboBox(this);
-    portBox_->setObjectName(QStringLiteral("PortComboBox"));
-    portBox_->setEditable(true);
-    baudBox_ = new QComboBox(this);
-    baudBox_->setObjectName(QStringLiteral("BaudrateComboBox"));
-    form->addRow(QStringLiteral("Port"), portBox_);
-    form->addRow(QStringLiteral("Baudrate"), baudBox_);
-    message_ = new QLabel(this);
-    message_->setStyleSheet(QStringLiteral("color: #b00000"));
-    form->addRow(message_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (OkClick()) accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const PortDialogControls controls = addPortDialogControls(*this, [this] { return OkClick(); });
+    portBox_ = controls.port;
+    baudBox_ = controls.baudrate;
+    message_ = controls.message;
     updateLists();
 }
 

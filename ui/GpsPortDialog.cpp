@@ -1,46 +1,32 @@
 #include "ui/GpsPortDialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <algorithm>
 
 #include "feeds/SerialPort.h"
 #include "gps/GpsReceiver.h"
+#include "ui/PortDialogControls.h"
 
 namespace aerotrace {
 
 GpsPortDialog::GpsPortDialog(GpsReceiver& gps, QWidget* parent) : QDialog(parent), gps_(gps) {
     setObjectName(QStringLiteral("GpsPortSetup"));
     setWindowTitle(QStringLiteral("Setup GPS-Com-Port"));
-    auto* form = new QFormLayout(this);
-    portBox_ = new QComboBox(this);
-    portBox_->setObjectName(QStringLiteral("PortComboBox"));
-    portBox_->setEditable(true);
+    const PortDialogControls controls = addPortDialogControls(*this, [this] { return OkClick(); });
+    portBox_ = controls.port;
+    baudBox_ = controls.baudrate;
+    message_ = controls.message;
     for (const std::string& p : listSerialPorts()) portBox_->addItem(QString::fromStdString(p));
     const int present = portBox_->findText(QString::fromStdString(gps.settings.name));
     portBox_->setCurrentIndex(present);
     if (present < 0) portBox_->setEditText(QString::fromStdString(gps.settings.name));
-    baudBox_ = new QComboBox(this);
-    baudBox_->setObjectName(QStringLiteral("BaudrateComboBox"));
     for (std::size_t i = 0; i < GpsPortSettings::kSpeeds.size(); ++i)
         baudBox_->addItem(i == GpsPortSettings::kCustomSpeed
                               ? QStringLiteral("custom (%1)").arg(GpsPortSettings::kSpeeds[i])
                               : QString::number(GpsPortSettings::kSpeeds[i]));
     baudBox_->setCurrentIndex(
         std::clamp<int>(gps.settings.speedIndex, 0, int(GpsPortSettings::kSpeeds.size()) - 1));
-    form->addRow(QStringLiteral("Port"), portBox_);
-    form->addRow(QStringLiteral("Baudrate"), baudBox_);
-    message_ = new QLabel(this);
-    message_->setStyleSheet(QStringLiteral("color: #b00000"));
-    form->addRow(message_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (OkClick()) accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 bool GpsPortDialog::OkClick() {
